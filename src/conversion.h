@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+/// Exit statuses: the run's whole outcome. Failed renames leave the status at 0.
+constexpr int kExitOk = 0;
+constexpr int kExitInfoFailed = 1; ///< ".info" could not be written
+constexpr int kExitBadCount = 2;   ///< no usable case count on standard input
+
+enum class CountStatus { ok, missing, out_of_range };
+
+/// The case count as read from standard input.
+struct CaseCount {
+    CountStatus status = CountStatus::missing;
+    int value = 0;    ///< valid when status is ok
+    std::string text; ///< the number as read, shortened past 40 characters; for messages
+};
+
+/// Reads one signed decimal integer the way scanf's "%d" does: leading white space skipped,
+/// an optional sign, then digits, stopping before the first character that cannot continue
+/// the number (which stays unread). Unlike "%d", a value outside int's range is detected.
+CaseCount read_case_count(std::FILE *in);
+
+/// Composes the two commands of every case from `first` to `count`, in ascending order,
+/// input file before answer file, and hands each to `sink` before composing the next.
+/// Nothing is issued when `count` < `first`. Never increments past `count`, so it ends at
+/// INT_MAX too. `first` is 1 in the run; tests start near the end.
+template <class Sink> void for_each_command(int first, int count, Sink &&sink)
+{
+    if (count < first)
+        return;
+    char command[1010];
+    for (int i = first;; ++i) {
+        std::snprintf(command, sizeof command, "ren %02d.in .%d.in", i, i);
+        sink(static_cast<const char *>(command));
+        std::snprintf(command, sizeof command, "ren %02d.ans .%d.out", i, i);
+        sink(static_cast<const char *>(command));
+        if (i == count)
+            break;
+    }
+}
+
+/// Prints "caseconv: <what>: <reason>" (or "caseconv: <what>" without a reason) as one line on standard error, in one write.
+/// The only place the program prints.
+void report_error(std::string_view what, std::string_view reason);
+
+/// The whole run: reads the count from `in`, renames every case, writes ".info".
+/// Returns the exit status.
+int run_conversion(std::FILE *in);

@@ -1,0 +1,8 @@
+#include "conversion.h"
+
+#include <cstdio>
+
+int main()
+{
+    return run_conversion(stdin);
+}

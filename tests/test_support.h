@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+/// A fresh, empty folder under the system's temporary folder, removed with its contents
+/// when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::filesystem::path &path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+/// Every entry of `dir` by name: a file's contents, "<dir>" for a folder, "<link to T>" for a
+/// symbolic link.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot snapshot(const std::filesystem::path &dir);
+
+void write_file(const std::filesystem::path &file, const std::string &contents);
+std::string read_file(const std::filesystem::path &file);
+
+/// The text-mode line end of the platform the tool was built for.
+#ifdef _WIN32
+inline const std::string kEol = "\r\n";
+#else
+inline const std::string kEol = "\n";
+#endif
