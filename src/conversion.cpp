@@ -49,7 +49,7 @@ CaseCount read_case_count(std::FILE *in)
         c = std::getc(in);
     }
     if (c != EOF)
-        std::ungetc(c, in);
+        (void)std::ungetc(c, in);
 
     if (!any_digit)
         return count;
@@ -72,7 +72,8 @@ void report_error(std::string_view what, std::string_view reason)
     if (n < 0)
         return;
     std::size_t len = std::min(static_cast<std::size_t>(n), sizeof line - 1);
-    std::fwrite(line, 1, len, stderr);
+    // Nowhere is left to report a failure to write to standard error.
+    (void)std::fwrite(line, 1, len, stderr);
 }
 
 int run_conversion(std::FILE *in)

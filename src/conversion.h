@@ -33,9 +33,9 @@ template <class Sink> void for_each_command(int first, int count, Sink &&sink)
         return;
     char command[1010];
     for (int i = first;; ++i) {
-        std::snprintf(command, sizeof command, "ren %02d.in .%d.in", i, i);
+        (void)std::snprintf(command, sizeof command, "ren %02d.in .%d.in", i, i);
         sink(static_cast<const char *>(command));
-        std::snprintf(command, sizeof command, "ren %02d.ans .%d.out", i, i);
+        (void)std::snprintf(command, sizeof command, "ren %02d.ans .%d.out", i, i);
         sink(static_cast<const char *>(command));
         if (i == count)
             break;
