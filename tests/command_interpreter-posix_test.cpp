@@ -7,9 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,16 +14,13 @@ class PosixRename : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        saved_ = fs::current_path();
-        fs::current_path(dir_.path());
         write_file("01.in", "source");
         write_file(".2.in", "existing target");
         write_file("02.in", "two");
     }
-    void TearDown() override { fs::current_path(saved_); }
 
-    TempDir dir_;
-    fs::path saved_;
+  private:
+    InTempDir dir_;
 };
 
 TEST_F(PosixRename, ReasonsAreTheSystemsOwn)

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -56,18 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"ren a c:b", "file name holds a path separator", "", ""},
                       ParseCase{"ren a\0b c"s, "command holds a NUL byte", "", ""}));
 
-// Runs each test inside a fresh folder, as the tool runs inside the cases folder.
 class RunCommand : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        saved_ = fs::current_path();
-        fs::current_path(dir_.path());
-    }
-    void TearDown() override { fs::current_path(saved_); }
-
-    TempDir dir_;
-    fs::path saved_;
+    InTempDir dir_;
 };
 
 TEST_F(RunCommand, RenamesAndKeepsContents)

@@ -18,6 +18,20 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+/// Makes a fresh TempDir the current folder for as long as it lives, as the tool runs inside
+/// the cases folder.
+class InTempDir {
+  public:
+    InTempDir() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+    ~InTempDir() { std::filesystem::current_path(saved_); }
+    InTempDir(const InTempDir &) = delete;
+    InTempDir &operator=(const InTempDir &) = delete;
+
+  private:
+    std::filesystem::path saved_;
+    TempDir dir_;
+};
+
 /// Every entry of `dir` by name: a file's contents, "<dir>" for a folder, "<link to T>" for a
 /// symbolic link.
 using Snapshot = std::map<std::string, std::string>;
