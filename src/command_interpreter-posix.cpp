@@ -1,5 +1,5 @@
-#include "command_interpreter.h"
 #include "command_interpreter-posix.h"
+#include "command_interpreter.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-
 namespace {
 
 using namespace std::string_literals;
@@ -19,7 +18,10 @@ struct ParseCase {
     std::string to;
 };
 
-void PrintTo(const ParseCase &c, std::ostream *os) { *os << ::testing::PrintToString(c.line); }
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << ::testing::PrintToString(c.line);
+}
 
 class ParseCommand : public ::testing::TestWithParam<ParseCase> {};
 
@@ -72,8 +74,8 @@ TEST_F(RunCommand, FailsWithoutTouchingAnything)
     write_file("02.in", "two");
     const Snapshot before = snapshot(".");
 
-    for (const char *line : {"ren 01.in .1.in", "ren 05.in .5.in", "ren 02.in sub/.2.in",
-                             "copy 02.in .2.in"}) {
+    for (const char *line :
+         {"ren 01.in .1.in", "ren 05.in .5.in", "ren 02.in sub/.2.in", "copy 02.in .2.in"}) {
         SCOPED_TRACE(line);
         EXPECT_NE(run_command(line), nullptr);
         EXPECT_EQ(snapshot("."), before);

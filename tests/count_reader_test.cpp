@@ -17,7 +17,10 @@ struct CountCase {
     int next;         // the first character left unread, or EOF
 };
 
-void PrintTo(const CountCase &c, std::ostream *os) { *os << ::testing::PrintToString(c.input); }
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << ::testing::PrintToString(c.input);
+}
 
 class CountReader : public ::testing::TestWithParam<CountCase> {};
 
@@ -49,10 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, CountReader,
     ::testing::Values(
         CountCase{" \t\n12\n", CountStatus::ok, 12, "", '\n'},
-        CountCase{"+4", CountStatus::ok, 4, "", EOF},
-        CountCase{"7 9", CountStatus::ok, 7, "", ' '},
-        CountCase{"5x", CountStatus::ok, 5, "", 'x'},
-        CountCase{"007", CountStatus::ok, 7, "", EOF},
+        CountCase{"+4", CountStatus::ok, 4, "", EOF}, CountCase{"7 9", CountStatus::ok, 7, "", ' '},
+        CountCase{"5x", CountStatus::ok, 5, "", 'x'}, CountCase{"007", CountStatus::ok, 7, "", EOF},
         CountCase{"-0", CountStatus::ok, 0, "", EOF},
         CountCase{"-3\n", CountStatus::ok, -3, "", '\n'},
         CountCase{"2147483647", CountStatus::ok, INT_MAX, "", EOF},
@@ -67,7 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"-2147483649", CountStatus::out_of_range, 0, "-2147483649", EOF},
         CountCase{"99999999999\n", CountStatus::out_of_range, 0, "99999999999", '\n'},
         CountCase{"+00099999999999", CountStatus::out_of_range, 0, "+00099999999999", EOF},
-        CountCase{kHundredNines, CountStatus::out_of_range, 0, std::string(40, '9') + "...",
-                  EOF}));
+        CountCase{kHundredNines, CountStatus::out_of_range, 0, std::string(40, '9') + "...", EOF}));
 
 } // namespace

@@ -14,11 +14,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
-std::string input_of(int i) { return "input of case " + std::to_string(i) + "\n"; }
-std::string answer_of(int i) { return "answer of case " + std::to_string(i) + "\n"; }
-std::string info(const std::string &count) { return count + kEol + "1000" + kEol; }
-std::string line(const std::string &text) { return "caseconv: " + text + "\n"; }
+std::string two_digits(int i)
+{
+    return (i < 10 ? "0" : "") + std::to_string(i);
+}
+std::string input_of(int i)
+{
+    return "input of case " + std::to_string(i) + "\n";
+}
+std::string answer_of(int i)
+{
+    return "answer of case " + std::to_string(i) + "\n";
+}
+std::string info(const std::string &count)
+{
+    return count + kEol + "1000" + kEol;
+}
+std::string line(const std::string &text)
+{
+    return "caseconv: " + text + "\n";
+}
 
 class EndToEnd : public ::testing::Test {
   protected:
@@ -126,7 +141,10 @@ struct BadCount {
     std::string message;
 };
 
-void PrintTo(const BadCount &c, std::ostream *os) { *os << ::testing::PrintToString(c.input); }
+void PrintTo(const BadCount &c, std::ostream *os)
+{
+    *os << ::testing::PrintToString(c.input);
+}
 
 class EndToEndBadCount : public EndToEnd, public ::testing::WithParamInterface<BadCount> {};
 

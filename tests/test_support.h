@@ -22,7 +22,10 @@ class TempDir {
 /// the cases folder.
 class InTempDir {
   public:
-    InTempDir() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+    InTempDir() : saved_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir_.path());
+    }
     ~InTempDir() { std::filesystem::current_path(saved_); }
     InTempDir(const InTempDir &) = delete;
     InTempDir &operator=(const InTempDir &) = delete;
