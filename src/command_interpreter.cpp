@@ -1,8 +1,23 @@
 #include "command_interpreter.h"
 
+#include "rename_noreplace.h"
+
 #include <cstddef>
+#include <cstring>
 
 namespace {
+
+// Far longer than any name the run composes.
+constexpr std::size_t kMaxName = 1010;
+
+bool copy_name(std::string_view name, char (&out)[kMaxName])
+{
+    if (name.size() >= kMaxName)
+        return false;
+    std::memcpy(out, name.data(), name.size());
+    out[name.size()] = '\0';
+    return true;
+}
 
 bool is_blank(char c)
 {
@@ -52,4 +67,16 @@ const char *parse_command(std::string_view line, RenameCommand &cmd)
     cmd.from = from;
     cmd.to = to;
     return nullptr;
+}
+
+const char *run_command(const char *line)
+{
+    RenameCommand cmd;
+    if (const char *reason = parse_command(line, cmd))
+        return reason;
+    char from[kMaxName];
+    char to[kMaxName];
+    if (!copy_name(cmd.from, from) || !copy_name(cmd.to, to))
+        return "file name too long";
+    return rename_noreplace(from, to);
 }

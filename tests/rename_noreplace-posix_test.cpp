@@ -1,5 +1,5 @@
-#include "command_interpreter-posix.h"
 #include "command_interpreter.h"
+#include "rename_noreplace-posix.h"
 
 #include "test_support.h"
 

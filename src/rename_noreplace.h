@@ -1,0 +1,7 @@
+#pragma once
+
+/// Renames `from` to `to`, both NUL-terminated names, and returns once it is done.
+/// Never replaces an existing file: an existing `to` makes it fail with nothing changed.
+/// Returns nullptr on success, or the system's reason for the failure; the text stays valid
+/// until the next call. Prints nothing.
+const char *rename_noreplace(const char *from, const char *to);
