@@ -1,0 +1,366 @@
+// Times caseconv against the reference loop and its peers on freshly prepared case folders,
+// and prints one table. Preparing and restoring folders is never timed.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void die(const std::string &what)
+{
+    std::fprintf(stderr, "bench: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+enum class Input { count, names };
+
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    Input input = Input::count;
+    bool writes_info = true;
+};
+
+struct Sample {
+    double ms = 0;
+    long peak_kib = 0;
+    int status = 0;
+};
+
+std::string padded(int i)
+{
+    return (i < 10 ? "0" : "") + std::to_string(i);
+}
+
+std::string input_for(const Program &p, int n)
+{
+    if (p.input == Input::count)
+        return std::to_string(n) + "\n";
+    std::string names;
+    for (int i = 1; i <= n; ++i)
+        names += padded(i) + ".in\n" + padded(i) + ".ans\n";
+    return names;
+}
+
+void write_small(const std::string &path, const std::string &text)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        close(fd) != 0)
+        die("write " + path);
+}
+
+void create_cases(const fs::path &dir, int n)
+{
+    fs::create_directories(dir);
+    for (int i = 1; i <= n; ++i) {
+        write_small(dir / (padded(i) + ".in"), "input of case " + std::to_string(i) + "\n");
+        write_small(dir / (padded(i) + ".ans"), "answer of case " + std::to_string(i) + "\n");
+    }
+}
+
+void rename_or_die(const fs::path &from, const fs::path &to)
+{
+    if (rename(from.c_str(), to.c_str()) != 0)
+        die("rename " + from.string());
+}
+
+// Checks the run converted every case, then puts the folder back as it was.
+void verify_and_restore(const fs::path &dir, int n, bool check_info)
+{
+    for (int i = 1; i <= n; ++i) {
+        const std::string dotted = "." + std::to_string(i);
+        rename_or_die(dir / (dotted + ".in"), dir / (padded(i) + ".in"));
+        rename_or_die(dir / (dotted + ".out"), dir / (padded(i) + ".ans"));
+    }
+    if (check_info) {
+        std::ifstream info(dir / ".info");
+        std::stringstream text;
+        text << info.rdbuf();
+        if (text.str() != std::to_string(n) + "\n1000\n")
+            throw std::runtime_error("wrong .info in " + dir.string());
+    }
+    fs::remove(dir / ".info");
+}
+
+long peak_rss_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Runs one program in `dir`. The child is traced only to stop it on its way out, where its
+// peak RSS can still be read; wait4's ru_maxrss would also count this process's memory,
+// which the child carries until exec.
+Sample run_once(const Program &p, const fs::path &dir, const fs::path &input_file,
+                const std::string &stderr_path)
+{
+    std::vector<char *> argv;
+    for (const std::string &arg : p.argv)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid < 0)
+        die("fork");
+    if (pid == 0) {
+        int in = open(input_file.c_str(), O_RDONLY);
+        int out = open("/dev/null", O_WRONLY);
+        int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0 || chdir(dir.c_str()) != 0 || ptrace(PTRACE_TRACEME, 0, 0, 0) != 0)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    Sample s;
+    bool options_set = false;
+    for (;;) {
+        int st = 0;
+        if (waitpid(pid, &st, 0) != pid)
+            die("waitpid");
+        if (WIFEXITED(st) || WIFSIGNALED(st)) {
+            s.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            break;
+        }
+        int signal_to_pass = 0;
+        if (st >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            s.peak_kib = peak_rss_kib(pid);
+        } else if (WSTOPSIG(st) == SIGTRAP && !options_set) {
+            ptrace(PTRACE_SETOPTIONS, pid, 0, PTRACE_O_TRACEEXIT);
+            options_set = true;
+        } else {
+            signal_to_pass = WSTOPSIG(st);
+        }
+        ptrace(PTRACE_CONT, pid, 0, signal_to_pass);
+    }
+    s.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Row {
+    std::string where;
+    std::string cases;
+    std::string program;
+    std::vector<Sample> samples;
+    std::vector<double> ratios; // against the reference run of the same round
+};
+
+void print_row(const Row &r)
+{
+    std::vector<double> ms;
+    long peak = 0;
+    for (const Sample &s : r.samples) {
+        ms.push_back(s.ms);
+        peak = std::max(peak, s.peak_kib);
+    }
+    std::string ratio = "";
+    if (!r.ratios.empty()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f", median(r.ratios));
+        ratio = buf;
+    }
+    std::printf("| %-6s | %9s | %-34s | %10.1f | %6s | %8ld |\n", r.where.c_str(), r.cases.c_str(),
+                r.program.c_str(), median(ms), ratio.c_str(), peak);
+    std::fflush(stdout);
+}
+
+void print_header()
+{
+    std::printf("| %-6s | %9s | %-34s | %10s | %6s | %8s |\n", "fs", "cases", "program",
+                "median ms", "ratio", "peak KiB");
+    std::printf("|--------|-----------|------------------------------------|------------|--------"
+                "|----------|\n");
+}
+
+// Every program renames the same folder in turn, round after round (A B C A B C ...), so
+// that drift in the machine's state falls on all of them alike.
+void bench_successes(const std::vector<Program> &programs, const std::string &where,
+                     const fs::path &root, int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("cases-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir, n);
+    std::vector<Row> rows;
+    std::vector<fs::path> inputs;
+    for (size_t k = 0; k < programs.size(); ++k) {
+        rows.push_back({where, std::to_string(n), programs[k].name, {}, {}});
+        inputs.push_back(scratch / ("input-" + std::to_string(k)));
+        write_small(inputs.back(), input_for(programs[k], n));
+    }
+    for (int r = 0; r < runs; ++r) {
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Sample s = run_once(programs[k], dir, inputs[k], "/dev/null");
+            if (s.status != 0)
+                throw std::runtime_error(programs[k].name + " exited with " +
+                                         std::to_string(s.status));
+            verify_and_restore(dir, n, programs[k].writes_info);
+            rows[k].samples.push_back(s);
+        }
+        for (size_t k = 0; k < programs.size(); ++k)
+            if (k != 1)
+                rows[k].ratios.push_back(rows[k].samples.back().ms / rows[1].samples.back().ms);
+    }
+    for (const Row &row : rows)
+        print_row(row);
+    fs::remove_all(dir);
+}
+
+// Every command fails: an empty folder, and a message per command.
+void bench_failures(const std::vector<Program> &programs, const std::string &where,
+                    const fs::path &root, int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / "empty";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path input = scratch / "input-count";
+    write_small(input, std::to_string(n) + "\n");
+    for (const std::string &sink : {std::string("/dev/null"), (root / "stderr.txt").string()}) {
+        const std::string label = sink == "/dev/null" ? " (stderr /dev/null)" : " (stderr file)";
+        Row rows[2] = {{where, std::to_string(n), programs[0].name + label, {}, {}},
+                       {where, std::to_string(n), programs[1].name + label, {}, {}}};
+        uintmax_t sizes[2] = {0, 0};
+        for (int r = 0; r < runs; ++r) {
+            for (int k = 0; k < 2; ++k) {
+                rows[k].samples.push_back(run_once(programs[k], dir, input, sink));
+                if (sink != "/dev/null")
+                    sizes[k] = fs::file_size(sink);
+                fs::remove(dir / ".info");
+            }
+            rows[0].ratios.push_back(rows[0].samples.back().ms / rows[1].samples.back().ms);
+        }
+        if (sizes[0] != sizes[1])
+            throw std::runtime_error("the messages differ from the reference's");
+        print_row(rows[0]);
+        print_row(rows[1]);
+    }
+    fs::remove(root / "stderr.txt");
+    fs::remove_all(dir);
+}
+
+std::vector<int> parse_sizes(const std::string &list)
+{
+    std::vector<int> sizes;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        sizes.push_back(std::stoi(item));
+    return sizes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string caseconv, reference, python, perl_rename;
+    std::string tmpfs = "/dev/shm", disk = "build/bench";
+    std::string sizes = "1000,10000,100000";
+    int runs = 5, fail_cases = 1000000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string opt = argv[i], val = argv[i + 1];
+        if (opt == "--caseconv")
+            caseconv = val;
+        else if (opt == "--reference")
+            reference = val;
+        else if (opt == "--python")
+            python = val;
+        else if (opt == "--perl-rename")
+            perl_rename = val;
+        else if (opt == "--runs")
+            runs = std::stoi(val);
+        else if (opt == "--tmpfs")
+            tmpfs = val;
+        else if (opt == "--disk")
+            disk = val;
+        else if (opt == "--sizes")
+            sizes = val;
+        else if (opt == "--fail-cases")
+            fail_cases = std::stoi(val);
+        else {
+            std::fprintf(stderr, "bench: unknown option %s\n", opt.c_str());
+            return 2;
+        }
+    }
+    if (caseconv.empty() || reference.empty()) {
+        std::fprintf(stderr, "usage: bench_driver --caseconv PATH --reference PATH [...]\n");
+        return 2;
+    }
+
+    // The programs start inside the case folders.
+    caseconv = fs::absolute(caseconv);
+    reference = fs::absolute(reference);
+    std::vector<Program> programs = {{"caseconv", {caseconv}}, {"reference", {reference}}};
+    if (!python.empty())
+        programs.push_back(
+            {"python os.rename loop",
+             {python, "-c",
+              "import os,sys\nn=int(sys.stdin.read())\nfor i in range(1,n+1):\n"
+              " os.rename('%02d.in'%i,'.%d.in'%i)\n os.rename('%02d.ans'%i,'.%d.out'%i)\n"
+              "open('.info','w').write('%d\\n1000\\n'%n)\n"}});
+    if (!perl_rename.empty())
+        programs.push_back(
+            {"perl rename",
+             {perl_rename, "s/^0?(\\d+)\\.in$/.$1.in/ or s/^0?(\\d+)\\.ans$/.$1.out/"},
+             Input::names,
+             false});
+
+    const fs::path scratch =
+        fs::temp_directory_path() / ("caseconv-bench-" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
+                "time / reference's time in that round.\n\n",
+                runs);
+    print_header();
+    try {
+        for (const auto &[where, root] :
+             {std::pair<std::string, fs::path>{"tmpfs", fs::path(tmpfs) / "caseconv-bench"},
+              {"disk", fs::absolute(disk) / "caseconv-bench"}}) {
+            for (int n : parse_sizes(sizes))
+                bench_successes(programs, where, root, n, runs, scratch);
+            fs::remove_all(root);
+        }
+        if (fail_cases > 0) {
+            const fs::path root = fs::path(tmpfs) / "caseconv-bench";
+            bench_failures(programs, "tmpfs", root, fail_cases, runs, scratch);
+            fs::remove_all(root);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        fs::remove_all(scratch);
+        return 1;
+    }
+    fs::remove_all(scratch);
+    return 0;
+}
