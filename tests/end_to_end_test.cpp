@@ -14,50 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string two_digits(int i)
-{
-    return (i < 10 ? "0" : "") + std::to_string(i);
-}
-std::string input_of(int i)
-{
-    return "input of case " + std::to_string(i) + "\n";
-}
-std::string answer_of(int i)
-{
-    return "answer of case " + std::to_string(i) + "\n";
-}
-std::string info(const std::string &count)
-{
-    return count + kEol + "1000" + kEol;
-}
-std::string line(const std::string &text)
-{
-    return "caseconv: " + text + "\n";
-}
-
 class EndToEnd : public ::testing::Test {
   protected:
     const fs::path &dir() const { return dir_.path(); }
 
-    void make_cases(int count)
-    {
-        for (int i = 1; i <= count; ++i) {
-            write_file(dir() / (two_digits(i) + ".in"), input_of(i));
-            write_file(dir() / (two_digits(i) + ".ans"), answer_of(i));
-        }
-    }
-
-    // The folder after converting cases 1..count, with the given first line in ".info".
-    static Snapshot converted(int count, const std::string &info_count)
-    {
-        Snapshot s;
-        for (int i = 1; i <= count; ++i) {
-            s["." + std::to_string(i) + ".in"] = input_of(i);
-            s["." + std::to_string(i) + ".out"] = answer_of(i);
-        }
-        s[".info"] = info(info_count);
-        return s;
-    }
+    void make_cases(int count) { ::make_cases(dir(), count); }
 
     TempDir dir_;
 };

@@ -56,3 +56,42 @@ std::string read_file(const fs::path &file)
     contents << in.rdbuf();
     return contents.str();
 }
+
+std::string padded_name(int i, const std::string &extension)
+{
+    return (i < 10 ? "0" : "") + std::to_string(i) + extension;
+}
+
+std::string input_of(int i)
+{
+    return "input of case " + std::to_string(i) + "\n";
+}
+
+std::string answer_of(int i)
+{
+    return "answer of case " + std::to_string(i) + "\n";
+}
+
+void make_cases(const fs::path &dir, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        write_file(dir / padded_name(i, ".in"), input_of(i));
+        write_file(dir / padded_name(i, ".ans"), answer_of(i));
+    }
+}
+
+std::string info(const std::string &count)
+{
+    return count + kEol + "1000" + kEol;
+}
+
+Snapshot converted(int count, const std::string &info_count)
+{
+    Snapshot s;
+    for (int i = 1; i <= count; ++i) {
+        s["." + std::to_string(i) + ".in"] = input_of(i);
+        s["." + std::to_string(i) + ".out"] = answer_of(i);
+    }
+    s[".info"] = info(info_count);
+    return s;
+}

@@ -49,3 +49,23 @@ inline const std::string kEol = "\r\n";
 #else
 inline const std::string kEol = "\n";
 #endif
+
+/// The names and contents of case `i` before the run: "01.in" holds input_of(1), and so on.
+std::string padded_name(int i, const std::string &extension);
+std::string input_of(int i);
+std::string answer_of(int i);
+
+/// Writes cases 1..count into `dir`.
+void make_cases(const std::filesystem::path &dir, int count);
+
+/// The text of ".info" for a count.
+std::string info(const std::string &count);
+
+/// `dir` after cases 1..count were all converted and ".info" says `info_count`.
+Snapshot converted(int count, const std::string &info_count);
+
+/// One message line as the tool prints it.
+inline std::string line(const std::string &text)
+{
+    return "caseconv: " + text + "\n";
+}

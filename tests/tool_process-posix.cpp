@@ -9,7 +9,9 @@
 
 namespace fs = std::filesystem;
 
-ToolRun run_tool(const fs::path &dir, const std::string &input)
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::function<void()> &in_child,
+                 const std::function<void(int pid)> &while_running)
 {
     TempDir io;
     const fs::path in = io.path() / "stdin";
@@ -27,16 +29,26 @@ ToolRun run_tool(const fs::path &dir, const std::string &input)
         if (in_fd < 0 || out_fd < 0 || err_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
             dup2(err_fd, 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
+        if (in_child)
+            in_child();
         execl(CASECONV_EXE, "caseconv", static_cast<char *>(nullptr));
         _exit(127);
     }
+    if (while_running)
+        while_running(pid);
     int wstatus = 0;
     if (waitpid(pid, &wstatus, 0) != pid)
         throw std::runtime_error("waitpid failed");
 
     ToolRun run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     run.out = read_file(out);
     run.err = read_file(err);
     return run;
+}
+
+ToolRun run_tool(const fs::path &dir, const std::string &input)
+{
+    return run_tool(dir, input, {}, {});
 }

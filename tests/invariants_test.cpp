@@ -1,0 +1,108 @@
+// Random folders of present, missing and already-taken names: whatever the mix, no file is
+// lost, duplicated or changed, and every failure is reported once.
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> contents_of(const Snapshot &s)
+{
+    std::vector<std::string> all;
+    for (const auto &[name, contents] : s)
+        if (name != ".info")
+            all.push_back(contents);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+// Set CASECONV_SEED to replay or explore; CI uses the fixed default.
+unsigned base_seed()
+{
+    const char *env = std::getenv("CASECONV_SEED");
+    return env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261215U;
+}
+
+TEST(Invariants, RandomFoldersLoseNothing)
+{
+    constexpr int kFolders = 300;
+    const unsigned seed = base_seed();
+    std::mt19937 rng(seed);
+    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+
+    for (int folder = 0; folder < kFolders; ++folder) {
+        SCOPED_TRACE("CASECONV_SEED=" + std::to_string(seed) + ", folder " +
+                     std::to_string(folder));
+        TempDir dir;
+        const int cases = static_cast<int>(rng() % 51);
+        const int count = std::max(0, cases + static_cast<int>(rng() % 7) - 3);
+        if (chance(20))
+            write_file(dir.path() / "notes.txt", "not a case");
+
+        Snapshot expected;
+        std::vector<std::string> failed_commands;
+        for (int i = 1; i <= cases; ++i) {
+            for (const auto &[from_ext, to_ext] :
+                 {std::pair<std::string, std::string>{".in", ".in"}, {".ans", ".out"}}) {
+                const std::string from = padded_name(i, from_ext);
+                const std::string to = "." + std::to_string(i) + to_ext;
+                const bool has_source = chance(85);
+                const bool has_target = chance(15);
+                const std::string source_contents = from + " of folder " + std::to_string(folder);
+                const std::string target_contents = "older " + to;
+                if (has_source)
+                    write_file(dir.path() / from, source_contents);
+                if (has_target)
+                    write_file(dir.path() / to, target_contents);
+                if (has_target)
+                    expected[to] = target_contents;
+                if (has_source)
+                    expected[has_target || i > count ? from : to] = source_contents;
+                if (i <= count && (!has_source || has_target))
+                    failed_commands.push_back("ren " + from + " " + to);
+            }
+        }
+        for (int i = cases + 1; i <= count; ++i) {
+            failed_commands.push_back("ren " + padded_name(i, ".in") + " ." + std::to_string(i) +
+                                      ".in");
+            failed_commands.push_back("ren " + padded_name(i, ".ans") + " ." + std::to_string(i) +
+                                      ".out");
+        }
+        const Snapshot before = snapshot(dir.path());
+
+        ToolRun run = run_tool(dir.path(), std::to_string(count) + "\n");
+        ASSERT_EQ(run.status, 0);
+        const Snapshot after = snapshot(dir.path());
+        ASSERT_EQ(contents_of(after), contents_of(before)) << "a file was lost or duplicated";
+        ASSERT_EQ(after.at(".info"), info(std::to_string(count)));
+        if (before.count("notes.txt"))
+            expected["notes.txt"] = "not a case";
+        expected[".info"] = info(std::to_string(count));
+        ASSERT_EQ(after, expected);
+
+        const std::vector<std::string> messages = lines_of(run.err);
+        ASSERT_EQ(messages.size(), failed_commands.size()) << run.err;
+        for (std::size_t k = 0; k < messages.size(); ++k)
+            ASSERT_EQ(messages[k].rfind("caseconv: " + failed_commands[k] + ": ", 0), 0U)
+                << messages[k];
+    }
+}
+
+} // namespace
