@@ -39,7 +39,7 @@ TEST_F(EndToEnd, MissingFileFailsOnlyItsOwnRename)
     fs::remove(dir() / "05.in");
     ToolRun run = run_tool(dir(), "12");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, line("ren 05.in .5.in: " + std::string(std::strerror(ENOENT))));
+    EXPECT_EQ(run.err, line("ren 05.in .5.in: " + reason_missing()));
     Snapshot expected = converted(12, "12");
     expected.erase(".5.in");
     EXPECT_EQ(snapshot(dir()), expected);
@@ -51,7 +51,7 @@ TEST_F(EndToEnd, SecondRunRenamesNothingAndRewritesInfo)
     ASSERT_EQ(run_tool(dir(), "3").status, 0);
     ToolRun again = run_tool(dir(), "3");
     EXPECT_EQ(again.status, 0);
-    const std::string missing = ": " + std::string(std::strerror(ENOENT));
+    const std::string missing = ": " + reason_missing();
     std::string expected_err;
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
@@ -90,7 +90,7 @@ TEST_F(EndToEnd, ExistingTargetIsNeverReplaced)
     write_file(dir() / ".1.in", "somebody's other file");
     ToolRun run = run_tool(dir(), "1");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, line("ren 01.in .1.in: " + std::string(std::strerror(EEXIST))));
+    EXPECT_EQ(run.err, line("ren 01.in .1.in: " + reason_exists()));
     EXPECT_EQ(snapshot(dir()), (Snapshot{{"01.in", input_of(1)},
                                          {".1.in", "somebody's other file"},
                                          {".1.out", answer_of(1)},
@@ -136,7 +136,7 @@ TEST_F(EndToEnd, InfoThatIsAFolderFailsAfterTheRenames)
     fs::create_directory(dir() / ".info");
     ToolRun run = run_tool(dir(), "2");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(EISDIR))));
+    EXPECT_EQ(run.err, line("cannot write .info: " + reason_info_is_folder()));
     Snapshot expected = converted(2, "2");
     expected[".info"] = "<dir>";
     EXPECT_EQ(snapshot(dir()), expected);

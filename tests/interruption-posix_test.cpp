@@ -40,7 +40,7 @@ TEST_P(Interrupted, RunAgainFinishesWithNothingLost)
     TempDir dir;
     make_cases(dir.path(), kCases);
 
-    const fs::path mark = dir.path() / ("." + std::to_string(c.at_case) + ".in");
+    const fs::path mark = dir.path() / dotted_name(c.at_case, ".in");
     ToolRun first = run_tool(dir.path(), std::to_string(kCases), {}, [&](int pid) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(mark) && std::chrono::steady_clock::now() < deadline) {

@@ -62,7 +62,7 @@ TEST(Invariants, RandomFoldersLoseNothing)
             for (const auto &[from_ext, to_ext] :
                  {std::pair<std::string, std::string>{".in", ".in"}, {".ans", ".out"}}) {
                 const std::string from = padded_name(i, from_ext);
-                const std::string to = "." + std::to_string(i) + to_ext;
+                const std::string to = dotted_name(i, to_ext);
                 const bool has_source = chance(85);
                 const bool has_target = chance(15);
                 const std::string source_contents = from + " of folder " + std::to_string(folder);
@@ -80,10 +80,9 @@ TEST(Invariants, RandomFoldersLoseNothing)
             }
         }
         for (int i = cases + 1; i <= count; ++i) {
-            failed_commands.push_back("ren " + padded_name(i, ".in") + " ." + std::to_string(i) +
-                                      ".in");
-            failed_commands.push_back("ren " + padded_name(i, ".ans") + " ." + std::to_string(i) +
-                                      ".out");
+            failed_commands.push_back("ren " + padded_name(i, ".in") + " " + dotted_name(i, ".in"));
+            failed_commands.push_back("ren " + padded_name(i, ".ans") + " " +
+                                      dotted_name(i, ".out"));
         }
         const Snapshot before = snapshot(dir.path());
 

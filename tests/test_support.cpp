@@ -59,7 +59,19 @@ std::string read_file(const fs::path &file)
 
 std::string padded_name(int i, const std::string &extension)
 {
-    return (i < 10 ? "0" : "") + std::to_string(i) + extension;
+    std::string name = std::to_string(i) + extension;
+    if (i < 10)
+        name.insert(0, 1, '0');
+    return name;
+}
+
+// Built up step by step: GCC 12 warns falsely (-Wrestrict) on "." + std::to_string(i) at -O3.
+std::string dotted_name(int i, const std::string &extension)
+{
+    std::string name = ".";
+    name += std::to_string(i);
+    name += extension;
+    return name;
 }
 
 std::string input_of(int i)
@@ -89,8 +101,8 @@ Snapshot converted(int count, const std::string &info_count)
 {
     Snapshot s;
     for (int i = 1; i <= count; ++i) {
-        s["." + std::to_string(i) + ".in"] = input_of(i);
-        s["." + std::to_string(i) + ".out"] = answer_of(i);
+        s[dotted_name(i, ".in")] = input_of(i);
+        s[dotted_name(i, ".out")] = answer_of(i);
     }
     s[".info"] = info(info_count);
     return s;

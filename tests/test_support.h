@@ -50,8 +50,10 @@ inline const std::string kEol = "\r\n";
 inline const std::string kEol = "\n";
 #endif
 
-/// The names and contents of case `i` before the run: "01.in" holds input_of(1), and so on.
+/// The names and contents of case `i`: "01.in" holds input_of(1), and so on.
 std::string padded_name(int i, const std::string &extension);
+/// The name of case `i`'s file after the run: dotted_name(1, ".out") is ".1.out".
+std::string dotted_name(int i, const std::string &extension);
 std::string input_of(int i);
 std::string answer_of(int i);
 
@@ -64,8 +66,8 @@ std::string info(const std::string &count);
 /// `dir` after cases 1..count were all converted and ".info" says `info_count`.
 Snapshot converted(int count, const std::string &info_count);
 
-/// One message line as the tool prints it.
+/// One message line as the tool prints it; standard error is a text stream too.
 inline std::string line(const std::string &text)
 {
-    return "caseconv: " + text + "\n";
+    return "caseconv: " + text + kEol;
 }

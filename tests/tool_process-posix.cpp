@@ -2,6 +2,8 @@
 
 #include "test_support.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -51,4 +53,17 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
 ToolRun run_tool(const fs::path &dir, const std::string &input)
 {
     return run_tool(dir, input, {}, {});
+}
+
+std::string reason_missing()
+{
+    return std::strerror(ENOENT);
+}
+std::string reason_exists()
+{
+    return std::strerror(EEXIST);
+}
+std::string reason_info_is_folder()
+{
+    return std::strerror(EISDIR);
 }

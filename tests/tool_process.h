@@ -15,6 +15,12 @@ struct ToolRun {
 /// input, and waits for it. The input and the captured output live outside `dir`.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input);
 
+/// The reasons the tool gives, in this platform's words, when a rename's source is missing,
+/// when its target already exists, and when ".info" is a folder.
+std::string reason_missing();
+std::string reason_exists();
+std::string reason_info_is_folder();
+
 #ifndef _WIN32
 /// As run_tool, but calls `in_child` in the child just before it starts the tool, and
 /// `while_running` with the tool's pid before waiting for it.

@@ -1,0 +1,91 @@
+#include "tool_process.h"
+
+#include "test_support.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Made absolute before any test changes the current folder; under Wine a Linux path
+// becomes one on drive Z:.
+const fs::path kTool = fs::absolute(CASECONV_EXE);
+
+HANDLE open_inheritable(const fs::path &file, bool for_writing)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE h =
+        CreateFileW(file.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                    for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + file.string());
+    return h;
+}
+
+std::string system_message(DWORD code)
+{
+    char text[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' '))
+        --n;
+    return std::string(text, n);
+}
+
+} // namespace
+
+ToolRun run_tool(const fs::path &dir, const std::string &input)
+{
+    TempDir io;
+    const fs::path in = io.path() / "stdin";
+    const fs::path out = io.path() / "stdout";
+    const fs::path err = io.path() / "stderr";
+    write_file(in, input);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = open_inheritable(in, false);
+    startup.hStdOutput = open_inheritable(out, true);
+    startup.hStdError = open_inheritable(err, true);
+    PROCESS_INFORMATION process{};
+    std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
+    const BOOL started = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, dir.c_str(), &startup, &process);
+    CloseHandle(startup.hStdInput);
+    CloseHandle(startup.hStdOutput);
+    CloseHandle(startup.hStdError);
+    if (!started)
+        throw std::runtime_error("cannot start " + kTool.string());
+
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    ToolRun run;
+    run.status = static_cast<int>(code);
+    run.out = read_file(out);
+    run.err = read_file(err);
+    return run;
+}
+
+std::string reason_missing()
+{
+    return system_message(ERROR_FILE_NOT_FOUND);
+}
+std::string reason_exists()
+{
+    return system_message(ERROR_ALREADY_EXISTS);
+}
+// The C runtime refuses to open a folder as a file with EACCES.
+std::string reason_info_is_folder()
+{
+    return std::strerror(EACCES);
+}
