@@ -1,21 +1,17 @@
 // Signals and resource limits that only a POSIX system can deliver.
+#include "interruption.h"
 #include "test_support.h"
 #include "tool_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,43 +27,18 @@ void PrintTo(const Interruption &c, std::ostream *os)
 
 class Interrupted : public ::testing::TestWithParam<Interruption> {};
 
-// Each rename is atomic, so a run stopped anywhere leaves every file under one of its two
-// names, and running again with the same count finishes the job.
+// The default action of both signals ends the tool between two renames or within one, and
+// either way the next run finishes the job.
 TEST_P(Interrupted, RunAgainFinishesWithNothingLost)
 {
-    constexpr int kCases = 20000;
     const Interruption &c = GetParam();
-    TempDir dir;
-    make_cases(dir.path(), kCases);
-
-    const fs::path mark = dir.path() / dotted_name(c.at_case, ".in");
-    ToolRun first = run_tool(dir.path(), std::to_string(kCases), {}, [&](int pid) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(mark) && std::chrono::steady_clock::now() < deadline) {
-        }
-        kill(pid, c.signal);
-    });
-    ASSERT_EQ(first.signal, c.signal) << "the run ended before it could be interrupted";
-    EXPECT_FALSE(fs::exists(dir.path() / ".info"));
-
-    ToolRun second = run_tool(dir.path(), std::to_string(kCases));
-    EXPECT_EQ(second.status, 0);
-    // The only failures are the renames the first run had already done.
-    std::istringstream lines(second.err);
-    std::string message;
-    const std::string missing = ": " + std::string(std::strerror(ENOENT));
-    int failures = 0;
-    while (std::getline(lines, message)) {
-        ++failures;
-        ASSERT_EQ(message.substr(message.size() - missing.size()), missing) << message;
-    }
-    EXPECT_GE(failures, 2 * c.at_case - 1);
-    EXPECT_EQ(snapshot(dir.path()), converted(kCases, std::to_string(kCases)));
+    ToolRun first =
+        interrupt_then_finish(20000, c.at_case, [&](ToolHandle pid) { kill(pid, c.signal); });
+    EXPECT_EQ(first.signal, c.signal) << "the run ended before it could be interrupted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
-                         ::testing::Values(Interruption{SIGKILL, 100}, Interruption{SIGKILL, 8000},
-                                           Interruption{SIGKILL, 18000}, Interruption{SIGINT, 5000},
+                         ::testing::Values(Interruption{SIGINT, 5000},
                                            Interruption{SIGTERM, 12000}));
 
 // A file-size limit makes writing ".info" fail with EFBIG after the renames are done.

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 
 ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::function<void()> &in_child,
-                 const std::function<void(int pid)> &while_running)
+                 const std::function<void(ToolHandle)> &while_running)
 {
     TempDir io;
     const fs::path in = io.path() / "stdin";
@@ -50,9 +51,25 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
     return run;
 }
 
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::function<void(ToolHandle)> &while_running)
+{
+    return run_tool(dir, input, {}, while_running);
+}
+
 ToolRun run_tool(const fs::path &dir, const std::string &input)
 {
     return run_tool(dir, input, {}, {});
+}
+
+void kill_tool(ToolHandle tool)
+{
+    kill(tool, SIGKILL);
+}
+
+bool was_killed(const ToolRun &run)
+{
+    return run.signal == SIGKILL;
 }
 
 std::string reason_missing()

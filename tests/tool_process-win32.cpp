@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <windows.h>
 
@@ -14,6 +15,9 @@ namespace {
 // Made absolute before any test changes the current folder; under Wine a Linux path
 // becomes one on drive Z:.
 const fs::path kTool = fs::absolute(CASECONV_EXE);
+
+// What a shell reports for a process killed by SIGKILL.
+constexpr UINT kKilledExitCode = 137;
 
 HANDLE open_inheritable(const fs::path &file, bool for_writing)
 {
@@ -39,7 +43,8 @@ std::string system_message(DWORD code)
 
 } // namespace
 
-ToolRun run_tool(const fs::path &dir, const std::string &input)
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::function<void(ToolHandle)> &while_running)
 {
     TempDir io;
     const fs::path in = io.path() / "stdin";
@@ -63,6 +68,8 @@ ToolRun run_tool(const fs::path &dir, const std::string &input)
     if (!started)
         throw std::runtime_error("cannot start " + kTool.string());
 
+    if (while_running)
+        while_running(process.hProcess);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -74,6 +81,21 @@ ToolRun run_tool(const fs::path &dir, const std::string &input)
     run.out = read_file(out);
     run.err = read_file(err);
     return run;
+}
+
+ToolRun run_tool(const fs::path &dir, const std::string &input)
+{
+    return run_tool(dir, input, {});
+}
+
+void kill_tool(ToolHandle tool)
+{
+    TerminateProcess(static_cast<HANDLE>(tool), kKilledExitCode);
+}
+
+bool was_killed(const ToolRun &run)
+{
+    return run.status == static_cast<int>(kKilledExitCode);
 }
 
 std::string reason_missing()

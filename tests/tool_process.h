@@ -11,9 +11,25 @@ struct ToolRun {
     std::string err;
 };
 
+#ifdef _WIN32
+using ToolHandle = void *; ///< the running tool's process handle
+#else
+using ToolHandle = int; ///< the running tool's pid
+#endif
+
 /// Runs the built caseconv with `dir` as its current folder and `input` as its standard
 /// input, and waits for it. The input and the captured output live outside `dir`.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input);
+
+/// As above, but calls `while_running` with the running tool before waiting for it.
+ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
+                 const std::function<void(ToolHandle)> &while_running);
+
+/// Ends the running tool at once, giving it no chance to clean up: SIGKILL, TerminateProcess.
+void kill_tool(ToolHandle tool);
+
+/// Whether kill_tool ended `run`.
+bool was_killed(const ToolRun &run);
 
 /// The reasons the tool gives, in this platform's words, when a rename's source is missing,
 /// when its target already exists, and when ".info" is a folder.
@@ -22,9 +38,8 @@ std::string reason_exists();
 std::string reason_info_is_folder();
 
 #ifndef _WIN32
-/// As run_tool, but calls `in_child` in the child just before it starts the tool, and
-/// `while_running` with the tool's pid before waiting for it.
+/// As above, and calls `in_child` in the child just before it starts the tool.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::function<void()> &in_child,
-                 const std::function<void(int pid)> &while_running);
+                 const std::function<void(ToolHandle)> &while_running);
 #endif
