@@ -9,7 +9,8 @@ int write_info_file(int count)
     errno = 0;
     int err = 0;
     if (std::freopen(".info", "w", stdout) == nullptr) {
-        err = errno;
+        // The C standard does not promise errno here, and a failure must not read as success.
+        err = errno != 0 ? errno : EIO;
     } else {
         std::cout << count << std::endl << 1000 << std::endl;
         if (!std::cout)
