@@ -16,19 +16,15 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::function<void()> &in_child,
                  const std::function<void(ToolHandle)> &while_running)
 {
-    TempDir io;
-    const fs::path in = io.path() / "stdin";
-    const fs::path out = io.path() / "stdout";
-    const fs::path err = io.path() / "stderr";
-    write_file(in, input);
+    const ToolFiles files(input);
 
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int in_fd = open(in.c_str(), O_RDONLY);
-        int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in_fd = open(files.in.c_str(), O_RDONLY);
+        int out_fd = open(files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err_fd = open(files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in_fd < 0 || out_fd < 0 || err_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
             dup2(err_fd, 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
@@ -46,8 +42,7 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
     ToolRun run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
-    run.out = read_file(out);
-    run.err = read_file(err);
+    files.collect(run);
     return run;
 }
 

@@ -46,18 +46,14 @@ std::string system_message(DWORD code)
 ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::function<void(ToolHandle)> &while_running)
 {
-    TempDir io;
-    const fs::path in = io.path() / "stdin";
-    const fs::path out = io.path() / "stdout";
-    const fs::path err = io.path() / "stderr";
-    write_file(in, input);
+    const ToolFiles files(input);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = open_inheritable(in, false);
-    startup.hStdOutput = open_inheritable(out, true);
-    startup.hStdError = open_inheritable(err, true);
+    startup.hStdInput = open_inheritable(files.in, false);
+    startup.hStdOutput = open_inheritable(files.out, true);
+    startup.hStdError = open_inheritable(files.err, true);
     PROCESS_INFORMATION process{};
     std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
     const BOOL started = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE,
@@ -78,8 +74,7 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
 
     ToolRun run;
     run.status = static_cast<int>(code);
-    run.out = read_file(out);
-    run.err = read_file(err);
+    files.collect(run);
     return run;
 }
 

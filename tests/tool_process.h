@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_support.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +18,19 @@ using ToolHandle = void *; ///< the running tool's process handle
 #else
 using ToolHandle = int; ///< the running tool's pid
 #endif
+
+/// The tool's standard input, output and error as files in a folder of their own, outside
+/// the case folder: the part of starting the tool that is the same on every platform.
+struct ToolFiles {
+    explicit ToolFiles(const std::string &input);
+    /// Fills `run.out` and `run.err` from the files once the tool has ended.
+    void collect(ToolRun &run) const;
+
+    TempDir dir;
+    std::filesystem::path in = dir.path() / "stdin";
+    std::filesystem::path out = dir.path() / "stdout";
+    std::filesystem::path err = dir.path() / "stderr";
+};
 
 /// Runs the built caseconv with `dir` as its current folder and `input` as its standard
 /// input, and waits for it. The input and the captured output live outside `dir`.
