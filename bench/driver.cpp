@@ -47,7 +47,11 @@ struct Sample {
 
 std::string padded(int i)
 {
-    return (i < 10 ? "0" : "") + std::to_string(i);
+    // Built step by step: GCC 12 warns falsely (-Wrestrict) on "0" + std::to_string(i).
+    std::string name = std::to_string(i);
+    if (i < 10)
+        name.insert(0, 1, '0');
+    return name;
 }
 
 std::string input_for(const Program &p, int n)
@@ -87,7 +91,8 @@ void rename_or_die(const fs::path &from, const fs::path &to)
 void verify_and_restore(const fs::path &dir, int n, bool check_info)
 {
     for (int i = 1; i <= n; ++i) {
-        const std::string dotted = "." + std::to_string(i);
+        std::string dotted = ".";
+        dotted += std::to_string(i);
         rename_or_die(dir / (dotted + ".in"), dir / (padded(i) + ".in"));
         rename_or_die(dir / (dotted + ".out"), dir / (padded(i) + ".ans"));
     }
