@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,14 +30,11 @@ ToolRun interrupt_then_finish(int cases, int at_case, const std::function<void(T
     ToolRun second = run_tool(dir.path(), std::to_string(cases));
     EXPECT_EQ(second.status, 0);
     // The only failures are the renames the first run had already done.
-    std::istringstream lines(second.err);
     const std::string missing = ": " + reason_missing();
-    int failures = 0;
-    for (std::string message; std::getline(lines, message);) {
-        ++failures;
+    const std::vector<std::string> messages = lines_of(second.err);
+    for (const std::string &message : messages)
         EXPECT_NE(message.find(missing), std::string::npos) << message;
-    }
-    EXPECT_GE(failures, 2 * at_case - 1);
+    EXPECT_GE(messages.size(), static_cast<std::size_t>(2 * at_case - 1));
     EXPECT_EQ(snapshot(dir.path()), converted(cases, std::to_string(cases)));
     return first;
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,6 @@ std::vector<std::string> contents_of(const Snapshot &s)
             all.push_back(contents);
     std::sort(all.begin(), all.end());
     return all;
-}
-
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        lines.push_back(l);
-    return lines;
 }
 
 // Set CASECONV_SEED to replay or explore; CI uses the fixed default.
@@ -53,36 +43,34 @@ TEST(Invariants, RandomFoldersLoseNothing)
         TempDir dir;
         const int cases = static_cast<int>(rng() % 51);
         const int count = std::max(0, cases + static_cast<int>(rng() % 7) - 3);
-        if (chance(20))
-            write_file(dir.path() / "notes.txt", "not a case");
-
         Snapshot expected;
+        if (chance(20)) {
+            write_file(dir.path() / "notes.txt", "not a case");
+            expected["notes.txt"] = "not a case";
+        }
+
+        // Cases past the last one present still get their commands, which fail.
         std::vector<std::string> failed_commands;
-        for (int i = 1; i <= cases; ++i) {
+        for (int i = 1; i <= std::max(cases, count); ++i) {
             for (const auto &[from_ext, to_ext] :
                  {std::pair<std::string, std::string>{".in", ".in"}, {".ans", ".out"}}) {
                 const std::string from = padded_name(i, from_ext);
                 const std::string to = dotted_name(i, to_ext);
-                const bool has_source = chance(85);
-                const bool has_target = chance(15);
+                const bool has_source = i <= cases && chance(85);
+                const bool has_target = i <= cases && chance(15);
                 const std::string source_contents = from + " of folder " + std::to_string(folder);
                 const std::string target_contents = "older " + to;
-                if (has_source)
+                if (has_source) {
                     write_file(dir.path() / from, source_contents);
-                if (has_target)
-                    write_file(dir.path() / to, target_contents);
-                if (has_target)
-                    expected[to] = target_contents;
-                if (has_source)
                     expected[has_target || i > count ? from : to] = source_contents;
+                }
+                if (has_target) {
+                    write_file(dir.path() / to, target_contents);
+                    expected[to] = target_contents;
+                }
                 if (i <= count && (!has_source || has_target))
                     failed_commands.push_back("ren " + from + " " + to);
             }
-        }
-        for (int i = cases + 1; i <= count; ++i) {
-            failed_commands.push_back("ren " + padded_name(i, ".in") + " " + dotted_name(i, ".in"));
-            failed_commands.push_back("ren " + padded_name(i, ".ans") + " " +
-                                      dotted_name(i, ".out"));
         }
         const Snapshot before = snapshot(dir.path());
 
@@ -91,8 +79,6 @@ TEST(Invariants, RandomFoldersLoseNothing)
         const Snapshot after = snapshot(dir.path());
         ASSERT_EQ(contents_of(after), contents_of(before)) << "a file was lost or duplicated";
         ASSERT_EQ(after.at(".info"), info(std::to_string(count)));
-        if (before.count("notes.txt"))
-            expected["notes.txt"] = "not a case";
         expected[".info"] = info(std::to_string(count));
         ASSERT_EQ(after, expected);
 

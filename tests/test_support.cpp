@@ -107,3 +107,12 @@ Snapshot converted(int count, const std::string &info_count)
     s[".info"] = info(info_count);
     return s;
 }
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 /// A fresh, empty folder under the system's temporary folder, removed with its contents
 /// when the object goes.
@@ -65,6 +66,9 @@ std::string info(const std::string &count);
 
 /// `dir` after cases 1..count were all converted and ".info" says `info_count`.
 Snapshot converted(int count, const std::string &info_count);
+
+/// The lines of `text`, without their line ends ('\r' stays, as on Windows).
+std::vector<std::string> lines_of(const std::string &text);
 
 /// One message line as the tool prints it; standard error is a text stream too.
 inline std::string line(const std::string &text)
