@@ -5,26 +5,96 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-// link(2) refuses an existing target just as RENAME_NOREPLACE does, so the file is never
-// replaced; for a moment it has both names, never neither.
-int link_then_unlink(const char *from, const char *to)
+namespace {
+
+int result(int rc) noexcept
 {
-    if (link(from, to) != 0)
-        return errno;
-    if (unlink(from) != 0)
-        return errno;
-    return 0;
+    return rc == 0 ? 0 : errno;
+}
+
+int sys_rename_noreplace(const char *from, const char *to) noexcept
+{
+    return result(renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
+
+int sys_link(const char *from, const char *to) noexcept
+{
+    return result(link(from, to));
+}
+
+int sys_unlink(const char *name) noexcept
+{
+    return result(unlink(name));
+}
+
+int sys_lstat(const char *name) noexcept
+{
+    struct stat st {};
+    return result(lstat(name, &st));
+}
+
+int sys_rename(const char *from, const char *to) noexcept
+{
+    return result(std::rename(from, to));
+}
+
+bool cannot_noreplace(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP;
+}
+
+// ntfs-3g answers EPERM or ENOTSUP, exfat-fuse EPERM, others ENOSYS.
+bool cannot_link(int err)
+{
+    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS;
+}
+
+// The file keeps its old name until the new one is safely in place: unlink only follows a
+// link that worked, and a failed unlink takes the new name away again.
+int unlink_after_link(const RenameSteps &steps, const char *from, const char *to)
+{
+    const int err = steps.unlink(from);
+    if (err != 0)
+        (void)steps.unlink(to);
+    return err;
+}
+
+int checked_rename(const RenameSteps &steps, const char *from, const char *to)
+{
+    const int err = steps.lstat(to);
+    if (err == 0) {
+        // The other ways name a missing source first; so does this one.
+        return steps.lstat(from) == ENOENT ? ENOENT : EEXIST;
+    }
+    if (err != ENOENT)
+        return err;
+    return steps.rename(from, to);
+}
+
+} // namespace
+
+const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link, sys_unlink, sys_lstat,
+                                  sys_rename};
+
+int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
+{
+    int err = steps.rename_noreplace(from, to);
+    if (!cannot_noreplace(err))
+        return err;
+    // link(2) refuses an existing target just as RENAME_NOREPLACE does.
+    err = steps.link(from, to);
+    if (err == 0)
+        return unlink_after_link(steps, from, to);
+    if (!cannot_link(err))
+        return err;
+    return checked_rename(steps, from, to);
 }
 
 const char *rename_noreplace(const char *from, const char *to)
 {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return nullptr;
-    int err = errno;
-    // File systems that cannot refuse to replace on rename answer with one of these.
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP)
-        err = link_then_unlink(from, to);
+    const int err = rename_noreplace_by(kSystemSteps, from, to);
     return err == 0 ? nullptr : std::strerror(err);
 }

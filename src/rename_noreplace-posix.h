@@ -1,6 +1,25 @@
 #pragma once
 
-/// Renames `from` to `to` by link(2) then unlink(2): the fallback for file systems that
-/// cannot rename without replacing. Refuses an existing target with EEXIST.
-/// Returns 0, or the errno of the step that failed.
-int link_then_unlink(const char *from, const char *to);
+/// The system calls a rename that never replaces is built from. Each returns 0 or an errno
+/// value; tests put their own answers in to walk every way.
+struct RenameSteps {
+    int (*rename_noreplace)(const char *from, const char *to); ///< renameat2 RENAME_NOREPLACE
+    int (*link)(const char *from, const char *to);
+    int (*unlink)(const char *name);
+    int (*lstat)(const char *name); ///< 0 when `name` exists, even as a dangling link
+    int (*rename)(const char *from, const char *to); ///< rename(2), which replaces
+};
+
+/// The real system calls.
+extern const RenameSteps kSystemSteps;
+
+/// Renames `from` to `to` by the first way the file system has, never replacing `to`:
+///  1. renameat2 with RENAME_NOREPLACE: atomic;
+///  2. where the file system refuses that flag (EINVAL, ENOSYS, ENOTSUP): link then unlink,
+///     which never replaces either;
+///  3. where it has no hard links either (link answers EPERM, ENOTSUP, ENOSYS): lstat `to`,
+///     and rename only when that answers ENOENT. Another process could create `to` between
+///     the two calls; nothing better exists on such a file system.
+/// Returns 0, or the errno that explains the failure to a user: ENOENT for a missing `from`,
+/// EEXIST for a present `to`, whichever way was taken.
+int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to);

@@ -7,39 +7,172 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 namespace {
 
-class PosixRename : public ::testing::Test {
+TEST(PosixRename, ReasonsAreTheSystemsOwn)
+{
+    InTempDir dir;
+    write_file("02.in", "two");
+    write_file(".2.in", "existing target");
+    EXPECT_STREQ(run_command("ren 02.in .2.in"), std::strerror(EEXIST));
+    EXPECT_STREQ(run_command("ren 05.in .5.in"), std::strerror(ENOENT));
+}
+
+// Each step's answer, and the steps taken, in order.
+struct Script {
+    int rename_noreplace = 0;
+    int link = 0;
+    int unlink_from = 0;
+    int lstat_to = 0;
+    int lstat_from = 0;
+    int rename = 0;
+    std::string taken;
+};
+Script script;
+
+int step(const char *name, int answer)
+{
+    script.taken += script.taken.empty() ? name : std::string(" ") + name;
+    return answer;
+}
+
+const RenameSteps kScripted = {
+    [](const char *, const char *) { return step("renameat2", script.rename_noreplace); },
+    [](const char *, const char *) { return step("link", script.link); },
+    [](const char *name) {
+        return std::strcmp(name, "from") == 0 ? step("unlink(from)", script.unlink_from)
+                                              : step("unlink(to)", 0);
+    },
+    [](const char *name) {
+        return std::strcmp(name, "to") == 0 ? step("lstat(to)", script.lstat_to)
+                                            : step("lstat(from)", script.lstat_from);
+    },
+    [](const char *, const char *) { return step("rename", script.rename); },
+};
+
+struct OrderCase {
+    const char *situation;
+    Script answers;
+    int result;
+    const char *taken;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.situation;
+}
+
+class FallbackOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(FallbackOrder, TakesTheFirstWayThatWorksAndReportsTheRealReason)
+{
+    script = GetParam().answers;
+    script.taken.clear();
+    EXPECT_EQ(rename_noreplace_by(kScripted, "from", "to"), GetParam().result)
+        << std::strerror(GetParam().result);
+    EXPECT_EQ(script.taken, GetParam().taken);
+}
+
+// Fields: renameat2, link, unlink(from), lstat(to), lstat(from), rename.
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FallbackOrder,
+    ::testing::Values(
+        OrderCase{"atomic rename", {0, 0, 0, 0, 0, 0, {}}, 0, "renameat2"},
+        OrderCase{"atomic: missing", {ENOENT, 0, 0, 0, 0, 0, {}}, ENOENT, "renameat2"},
+        OrderCase{"atomic: exists", {EEXIST, 0, 0, 0, 0, 0, {}}, EEXIST, "renameat2"},
+        OrderCase{"atomic: other", {EACCES, 0, 0, 0, 0, 0, {}}, EACCES, "renameat2"},
+        OrderCase{"link", {EINVAL, 0, 0, 0, 0, 0, {}}, 0, "renameat2 link unlink(from)"},
+        OrderCase{
+            "link after ENOSYS", {ENOSYS, 0, 0, 0, 0, 0, {}}, 0, "renameat2 link unlink(from)"},
+        OrderCase{
+            "link after ENOTSUP", {ENOTSUP, 0, 0, 0, 0, 0, {}}, 0, "renameat2 link unlink(from)"},
+        OrderCase{"link: missing", {EINVAL, ENOENT, 0, 0, 0, 0, {}}, ENOENT, "renameat2 link"},
+        OrderCase{"link: exists", {EINVAL, EEXIST, 0, 0, 0, 0, {}}, EEXIST, "renameat2 link"},
+        OrderCase{"link: unlink fails, new name taken back",
+                  {EINVAL, 0, EBUSY, 0, 0, 0, {}},
+                  EBUSY,
+                  "renameat2 link unlink(from) unlink(to)"},
+        OrderCase{"checked rename after EPERM",
+                  {EINVAL, EPERM, 0, ENOENT, 0, 0, {}},
+                  0,
+                  "renameat2 link lstat(to) rename"},
+        OrderCase{"checked rename after ENOTSUP",
+                  {EINVAL, ENOTSUP, 0, ENOENT, 0, 0, {}},
+                  0,
+                  "renameat2 link lstat(to) rename"},
+        OrderCase{"checked rename after ENOSYS",
+                  {ENOSYS, ENOSYS, 0, ENOENT, 0, 0, {}},
+                  0,
+                  "renameat2 link lstat(to) rename"},
+        OrderCase{"checked rename: exists",
+                  {EINVAL, EPERM, 0, 0, 0, 0, {}},
+                  EEXIST,
+                  "renameat2 link lstat(to) lstat(from)"},
+        OrderCase{"checked rename: exists, source missing",
+                  {EINVAL, EPERM, 0, 0, ENOENT, 0, {}},
+                  ENOENT,
+                  "renameat2 link lstat(to) lstat(from)"},
+        OrderCase{"checked rename: missing",
+                  {EINVAL, EPERM, 0, ENOENT, 0, ENOENT, {}},
+                  ENOENT,
+                  "renameat2 link lstat(to) rename"},
+        OrderCase{"checked rename: cannot look",
+                  {EINVAL, EPERM, 0, EACCES, 0, 0, {}},
+                  EACCES,
+                  "renameat2 link lstat(to)"}));
+
+// The fallbacks run against the real file system, with the steps before them made to refuse
+// as a file system without them does.
+enum class Way { link, checked_rename };
+
+void PrintTo(Way way, std::ostream *os)
+{
+    *os << (way == Way::link ? "link then unlink" : "checked rename");
+}
+
+const RenameSteps kNoNoreplace = {[](const char *, const char *) { return EINVAL; },
+                                  kSystemSteps.link, kSystemSteps.unlink, kSystemSteps.lstat,
+                                  kSystemSteps.rename};
+const RenameSteps kNoLink = {[](const char *, const char *) { return EINVAL; },
+                             [](const char *, const char *) { return EPERM; }, kSystemSteps.unlink,
+                             kSystemSteps.lstat, kSystemSteps.rename};
+
+class Fallback : public ::testing::TestWithParam<Way> {
   protected:
-    void SetUp() override
+    int rename(const char *from, const char *to) const
     {
-        write_file("01.in", "source");
-        write_file(".2.in", "existing target");
-        write_file("02.in", "two");
+        return rename_noreplace_by(GetParam() == Way::link ? kNoNoreplace : kNoLink, from, to);
     }
 
   private:
     InTempDir dir_;
 };
 
-TEST_F(PosixRename, ReasonsAreTheSystemsOwn)
+TEST_P(Fallback, RenamesButNeverReplaces)
 {
-    EXPECT_STREQ(run_command("ren 02.in .2.in"), std::strerror(EEXIST));
-    EXPECT_STREQ(run_command("ren 05.in .5.in"), std::strerror(ENOENT));
-}
-
-// The fallback for file systems without RENAME_NOREPLACE must refuse to replace just the same.
-TEST_F(PosixRename, LinkFallbackNeverReplaces)
-{
+    write_file("01.in", "source");
+    write_file("02.in", "two");
+    write_file(".2.in", "existing target");
+    write_file(".3.in", "target of a missing source");
     const Snapshot before = snapshot(".");
-    EXPECT_EQ(link_then_unlink("02.in", ".2.in"), EEXIST);
-    EXPECT_EQ(link_then_unlink("05.in", ".5.in"), ENOENT);
+    EXPECT_EQ(rename("02.in", ".2.in"), EEXIST);
+    EXPECT_EQ(rename("05.in", ".5.in"), ENOENT);
+    EXPECT_EQ(rename("03.in", ".3.in"), ENOENT);
     EXPECT_EQ(snapshot("."), before);
 
-    EXPECT_EQ(link_then_unlink("01.in", ".1.in"), 0);
-    EXPECT_EQ(snapshot("."),
-              (Snapshot{{".1.in", "source"}, {".2.in", "existing target"}, {"02.in", "two"}}));
+    EXPECT_EQ(rename("01.in", ".1.in"), 0);
+    EXPECT_EQ(snapshot("."), (Snapshot{{".1.in", "source"},
+                                       {"02.in", "two"},
+                                       {".2.in", "existing target"},
+                                       {".3.in", "target of a missing source"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, Fallback, ::testing::Values(Way::link, Way::checked_rename),
+                         [](const auto &info) {
+                             return info.param == Way::link ? "LinkThenUnlink" : "CheckedRename";
+                         });
 
 } // namespace
