@@ -31,7 +31,9 @@ HANDLE open_inheritable(const fs::path &file, bool for_writing)
     return h;
 }
 
-std::string system_message(DWORD code)
+} // namespace
+
+std::string system_message(unsigned long code)
 {
     char text[512];
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -40,8 +42,6 @@ std::string system_message(DWORD code)
         --n;
     return std::string(text, n);
 }
-
-} // namespace
 
 ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::function<void(ToolHandle)> &while_running)
@@ -58,11 +58,13 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
     std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
     const BOOL started = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                                         0, nullptr, dir.c_str(), &startup, &process);
+    const DWORD start_error = GetLastError();
     CloseHandle(startup.hStdInput);
     CloseHandle(startup.hStdOutput);
     CloseHandle(startup.hStdError);
     if (!started)
-        throw std::runtime_error("cannot start " + kTool.string());
+        throw std::runtime_error("cannot start " + kTool.string() + ": " +
+                                 system_message(start_error));
 
     if (while_running)
         while_running(process.hProcess);

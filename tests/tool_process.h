@@ -52,7 +52,10 @@ std::string reason_missing();
 std::string reason_exists();
 std::string reason_info_is_folder();
 
-#ifndef _WIN32
+#ifdef _WIN32
+/// The system's text for a Windows error code, as FormatMessage gives it, without its line end.
+std::string system_message(unsigned long code);
+#else
 /// As above, and calls `in_child` in the child just before it starts the tool.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::function<void()> &in_child,
