@@ -1,15 +1,14 @@
+#include "rename_noreplace-win32.h"
 #include "rename_noreplace.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <windows.h>
 
-const char *rename_noreplace(const char *from, const char *to)
+namespace {
+
+const char *reason_for(DWORD err)
 {
-    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
-    if (MoveFileExA(from, to, 0))
-        return nullptr;
-    const DWORD err = GetLastError();
     static char reason[512];
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                              err, 0, reason, sizeof reason, nullptr);
@@ -20,4 +19,36 @@ const char *rename_noreplace(const char *from, const char *to)
     else
         reason[n] = '\0';
     return reason;
+}
+
+bool is_held(DWORD err)
+{
+    return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+}
+
+unsigned run_wait_left = kHeldRunWaitMs;
+
+} // namespace
+
+unsigned held_file_pause(unsigned waited_ms, unsigned run_left_ms)
+{
+    const unsigned next = std::max(10U, waited_ms);
+    return std::min({next, kHeldFileWaitMs - std::min(waited_ms, kHeldFileWaitMs), run_left_ms});
+}
+
+const char *rename_noreplace(const char *from, const char *to)
+{
+    unsigned waited = 0;
+    for (;;) {
+        // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
+        if (MoveFileExA(from, to, 0))
+            return nullptr;
+        const DWORD err = GetLastError();
+        const unsigned pause = is_held(err) ? held_file_pause(waited, run_wait_left) : 0;
+        if (pause == 0)
+            return reason_for(err);
+        Sleep(pause);
+        waited += pause;
+        run_wait_left -= pause;
+    }
 }
