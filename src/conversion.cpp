@@ -2,6 +2,7 @@
 
 #include "command_interpreter.h"
 #include "info_file.h"
+#include "message_line.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,14 +67,12 @@ void report_error(std::string_view what, std::string_view reason)
 {
     // One write keeps lines whole when several processes share the terminal or a log.
     char line[2048];
-    int n = std::snprintf(line, sizeof line, "caseconv: %.*s%s%.*s\n",
-                          static_cast<int>(what.size()), what.data(), reason.empty() ? "" : ": ",
-                          static_cast<int>(reason.size()), reason.data());
+    int n = std::snprintf(line, sizeof line, "caseconv: %.*s%s%.*s", static_cast<int>(what.size()),
+                          what.data(), reason.empty() ? "" : ": ", static_cast<int>(reason.size()),
+                          reason.data());
     if (n < 0)
         return;
-    std::size_t len = std::min(static_cast<std::size_t>(n), sizeof line - 1);
-    // Nowhere is left to report a failure to write to standard error.
-    (void)std::fwrite(line, 1, len, stderr);
+    write_error_line({line, std::min(static_cast<std::size_t>(n), sizeof line - 1)});
 }
 
 int run_conversion(std::FILE *in)

@@ -43,7 +43,8 @@ template <class Sink> void for_each_command(int first, int count, Sink &&sink)
 }
 
 /// Prints "caseconv: <what>: <reason>" (or "caseconv: <what>" without a reason) as one line on
-/// standard error, in one write. The only place the program prints.
+/// standard error, in one write (see write_error_line). `reason` is UTF-8. The only place the
+/// program prints.
 void report_error(std::string_view what, std::string_view reason);
 
 /// The whole run: reads the count from `in`, renames every case, writes ".info".

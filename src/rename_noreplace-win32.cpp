@@ -7,17 +7,22 @@
 
 namespace {
 
+// UTF-8, which the message line turns into what the reader's console shows.
 const char *reason_for(DWORD err)
 {
-    static char reason[512];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             err, 0, reason, sizeof reason, nullptr);
-    while (n > 0 && (reason[n - 1] == '\r' || reason[n - 1] == '\n' || reason[n - 1] == ' '))
+    wchar_t wide[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             err, 0, wide, sizeof wide / sizeof wide[0], nullptr);
+    while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' || wide[n - 1] == L' '))
         --n;
-    if (n == 0)
+    static char reason[1536];
+    const int len = n == 0 ? 0
+                           : WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(n), reason,
+                                                 sizeof reason - 1, nullptr, nullptr);
+    if (len <= 0)
         std::snprintf(reason, sizeof reason, "system error %lu", static_cast<unsigned long>(err));
     else
-        reason[n] = '\0';
+        reason[len] = '\0';
     return reason;
 }
 

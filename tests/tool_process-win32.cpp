@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -33,14 +34,19 @@ HANDLE open_inheritable(const fs::path &file, bool for_writing)
 
 } // namespace
 
+// In the OEM code page, as the tool writes a message to a file when it has no console.
 std::string system_message(unsigned long code)
 {
-    char text[512];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' '))
+    wchar_t text[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, sizeof text / sizeof text[0], nullptr);
+    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' '))
         --n;
-    return std::string(text, n);
+    char bytes[1536];
+    const int len = n == 0 ? 0
+                           : WideCharToMultiByte(GetOEMCP(), 0, text, static_cast<int>(n), bytes,
+                                                 sizeof bytes, nullptr, nullptr);
+    return std::string(bytes, std::max(len, 0));
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input,

@@ -53,7 +53,8 @@ std::string reason_exists();
 std::string reason_info_is_folder();
 
 #ifdef _WIN32
-/// The system's text for a Windows error code, as FormatMessage gives it, without its line end.
+/// The system's text for a Windows error code, as FormatMessageW gives it, without its line
+/// end, in the OEM code page: the bytes the tool writes when its standard error is a file.
 std::string system_message(unsigned long code);
 #else
 /// As above, and calls `in_child` in the child just before it starts the tool.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+/// Whether `handle` is a console, which takes UTF-16 text; anything else (a file, a pipe, the
+/// NUL device) takes bytes.
+bool is_console(HANDLE handle);
+
+/// The code page of a message written to a file or a pipe: the console's output code page,
+/// or the OEM one when the process has no console. The command interpreter writes its own
+/// messages so, and `type` shows them so.
+UINT redirected_code_page();

@@ -1,0 +1,146 @@
+// Failure messages on Windows: UTF-16 to a console, the console's code page to a file or pipe,
+// so that a reason in any language reads the same in both.
+#include "message_line-win32.h"
+
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where a console is expected (the suite run under `script`), its absence is a failure.
+bool console_expected()
+{
+    return std::getenv("CASECONV_EXPECT_CONSOLE") != nullptr;
+}
+
+HANDLE open_console()
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit, OPEN_EXISTING, 0, nullptr);
+}
+
+std::wstring reason_text(DWORD code)
+{
+    wchar_t text[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, sizeof text / sizeof text[0], nullptr);
+    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' '))
+        --n;
+    return {text, n};
+}
+
+bool in_russian()
+{
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+}
+
+TEST(MessageTarget, OnlyAConsoleTakesUtf16)
+{
+    TempDir dir;
+    HANDLE file = CreateFileW((dir.path() / "log.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(is_console(file));
+    CloseHandle(file);
+
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+    EXPECT_FALSE(is_console(write_end));
+    CloseHandle(read_end);
+    CloseHandle(write_end);
+
+    // A character device, as a console is, but one that takes bytes.
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(is_console(nul));
+    CloseHandle(nul);
+
+    HANDLE console = open_console();
+    if (console == INVALID_HANDLE_VALUE) {
+        ASSERT_FALSE(console_expected()) << "no console";
+        GTEST_SKIP() << "no console: run under a terminal to check one";
+    }
+    EXPECT_TRUE(is_console(console));
+    CloseHandle(console);
+}
+
+// The bytes a redirected message has: FormatMessageW's text in the OEM code page (the tool
+// has no console here), so that `type log.txt` shows what the console showed.
+TEST(Messages, RedirectedReasonIsInTheOemCodePage)
+{
+    TempDir dir;
+    ToolRun run = run_tool(dir.path(), "1");
+    const std::string reason = system_message(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(run.err, line("ren 01.in .1.in: " + reason) + line("ren 01.ans .1.out: " + reason));
+    if (in_russian()) {
+        EXPECT_EQ(GetOEMCP(), 866U);
+        EXPECT_TRUE(std::any_of(reason.begin(), reason.end(), [](char c) { return c & 0x80; }))
+            << "a Russian reason in ASCII: is the locale there?";
+    }
+    std::string hex;
+    for (unsigned char c : run.err) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x ", c);
+        hex += byte;
+    }
+    std::printf("standard error, code page %u: %s\n", GetOEMCP(), hex.c_str());
+}
+
+// What a console shows is read back from its screen buffer, as UTF-16.
+TEST(Messages, ConsoleShowsTheReasonsOwnCharacters)
+{
+    HANDLE console = open_console();
+    if (console == INVALID_HANDLE_VALUE) {
+        ASSERT_FALSE(console_expected()) << "no console";
+        GTEST_SKIP() << "no console: run under a terminal to check one";
+    }
+    TempDir dir;
+    const ToolFiles files("1");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE in = CreateFileW(files.in.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = console;
+    startup.hStdError = console;
+    PROCESS_INFORMATION process{};
+    const fs::path tool = fs::absolute(CASECONV_EXE);
+    std::wstring command_line = L"\"" + tool.wstring() + L"\"";
+    ASSERT_TRUE(CreateProcessW(tool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                               nullptr, dir.path().c_str(), &startup, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(in);
+
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &screen));
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    std::wstring shown(cells, L' ');
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(console, shown.data(), cells, COORD{0, 0}, &read));
+    CloseHandle(console);
+    const std::wstring expected =
+        L"caseconv: ren 01.in .1.in: " + reason_text(ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
+}
+
+} // namespace
