@@ -9,10 +9,18 @@ int main(int argc, char **argv)
 {
     if (argc != 2 && argc != 4)
         return 2;
-    HANDLE h = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return 1;
+    // The test looks for the hold by opening the file for deletion, which for that moment
+    // keeps this open from succeeding: try again.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int tries = 0;; ++tries) {
+        h = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            break;
+        if (GetLastError() != ERROR_SHARING_VIOLATION || tries == 5000)
+            return 1;
+        Sleep(1);
+    }
     if (argc == 2) {
         Sleep(INFINITE);
         return 0;
