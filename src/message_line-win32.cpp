@@ -15,7 +15,8 @@ UINT redirected_code_page()
 
 void write_error_line(std::string_view text)
 {
-    wchar_t wide[2048];
+    // Room for the longest line report_error composes, as UTF-16 and then in any code page.
+    wchar_t wide[2048 + 2];
     const int max_chars = static_cast<int>(sizeof wide / sizeof wide[0]) - 2;
     int n = text.empty() ? 0
                          : MultiByteToWideChar(CP_UTF8, 0, text.data(),
@@ -29,7 +30,7 @@ void write_error_line(std::string_view text)
         (void)WriteConsoleW(err, wide, static_cast<DWORD>(n), &written, nullptr);
         return;
     }
-    char bytes[4096];
+    char bytes[sizeof wide / sizeof wide[0] * 3];
     const int len = WideCharToMultiByte(redirected_code_page(), 0, wide, n, bytes,
                                         static_cast<int>(sizeof bytes), nullptr, nullptr);
     if (len > 0)
