@@ -8,14 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <vector>
 #include <windows.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,16 +26,6 @@ HANDLE open_console()
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, OPEN_EXISTING, 0, nullptr);
-}
-
-std::wstring reason_text(DWORD code)
-{
-    wchar_t text[512];
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, text, sizeof text / sizeof text[0], nullptr);
-    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' '))
-        --n;
-    return {text, n};
 }
 
 bool in_russian()
@@ -110,26 +96,7 @@ TEST(Messages, ConsoleShowsTheReasonsOwnCharacters)
         GTEST_SKIP() << "no console: run under a terminal to check one";
     }
     TempDir dir;
-    const ToolFiles files("1");
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE in = CreateFileW(files.in.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(in, INVALID_HANDLE_VALUE);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = console;
-    startup.hStdError = console;
-    PROCESS_INFORMATION process{};
-    const fs::path tool = fs::absolute(CASECONV_EXE);
-    std::wstring command_line = L"\"" + tool.wstring() + L"\"";
-    ASSERT_TRUE(CreateProcessW(tool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                               nullptr, dir.path().c_str(), &startup, &process));
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(in);
+    EXPECT_EQ(run_tool_on_console(dir.path(), "1", console), 0);
 
     CONSOLE_SCREEN_BUFFER_INFO screen{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &screen));
@@ -139,7 +106,7 @@ TEST(Messages, ConsoleShowsTheReasonsOwnCharacters)
     ASSERT_TRUE(ReadConsoleOutputCharacterW(console, shown.data(), cells, COORD{0, 0}, &read));
     CloseHandle(console);
     const std::wstring expected =
-        L"caseconv: ren 01.in .1.in: " + reason_text(ERROR_FILE_NOT_FOUND);
+        L"caseconv: ren 01.in .1.in: " + system_text(ERROR_FILE_NOT_FOUND);
     EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
 }
 

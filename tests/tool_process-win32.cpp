@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <windows.h>
 
@@ -34,43 +35,49 @@ HANDLE open_inheritable(const fs::path &file, bool for_writing)
 
 } // namespace
 
-// In the OEM code page, as the tool writes a message to a file when it has no console.
-std::string system_message(unsigned long code)
+std::wstring system_text(unsigned long code)
 {
     wchar_t text[512];
     DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                              code, 0, text, sizeof text / sizeof text[0], nullptr);
     while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' '))
         --n;
+    return {text, n};
+}
+
+// In the OEM code page, as the tool writes a message to a file when it has no console.
+std::string system_message(unsigned long code)
+{
+    const std::wstring text = system_text(code);
     char bytes[1536];
-    const int len = n == 0 ? 0
-                           : WideCharToMultiByte(GetOEMCP(), 0, text, static_cast<int>(n), bytes,
-                                                 sizeof bytes, nullptr, nullptr);
+    const int len = text.empty() ? 0
+                                 : WideCharToMultiByte(GetOEMCP(), 0, text.data(),
+                                                       static_cast<int>(text.size()), bytes,
+                                                       sizeof bytes, nullptr, nullptr);
     return std::string(bytes, std::max(len, 0));
 }
 
-ToolRun run_tool(const fs::path &dir, const std::string &input,
-                 const std::function<void(ToolHandle)> &while_running)
-{
-    const ToolFiles files(input);
+namespace {
 
+using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
+
+// Starts the tool in `dir` with these standard handles and returns its exit status once it
+// has ended.
+DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
+               const std::function<void(ToolHandle)> &while_running)
+{
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = open_inheritable(files.in, false);
-    startup.hStdOutput = open_inheritable(files.out, true);
-    startup.hStdError = open_inheritable(files.err, true);
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
     PROCESS_INFORMATION process{};
     std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
-    const BOOL started = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, dir.c_str(), &startup, &process);
-    const DWORD start_error = GetLastError();
-    CloseHandle(startup.hStdInput);
-    CloseHandle(startup.hStdOutput);
-    CloseHandle(startup.hStdError);
-    if (!started)
+    if (!CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        dir.c_str(), &startup, &process))
         throw std::runtime_error("cannot start " + kTool.string() + ": " +
-                                 system_message(start_error));
+                                 system_message(GetLastError()));
 
     if (while_running)
         while_running(process.hProcess);
@@ -79,11 +86,31 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return code;
+}
 
+} // namespace
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::function<void(ToolHandle)> &while_running)
+{
+    const ToolFiles files(input);
     ToolRun run;
-    run.status = static_cast<int>(code);
+    {
+        const Handle in(open_inheritable(files.in, false), CloseHandle);
+        const Handle out(open_inheritable(files.out, true), CloseHandle);
+        const Handle err(open_inheritable(files.err, true), CloseHandle);
+        run.status = static_cast<int>(run_with(dir, in.get(), out.get(), err.get(), while_running));
+    }
     files.collect(run);
     return run;
+}
+
+int run_tool_on_console(const fs::path &dir, const std::string &input, ToolHandle console)
+{
+    const ToolFiles files(input);
+    const Handle in(open_inheritable(files.in, false), CloseHandle);
+    return static_cast<int>(run_with(dir, in.get(), console, console, {}));
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input)

@@ -53,9 +53,15 @@ std::string reason_exists();
 std::string reason_info_is_folder();
 
 #ifdef _WIN32
-/// The system's text for a Windows error code, as FormatMessageW gives it, without its line
-/// end, in the OEM code page: the bytes the tool writes when its standard error is a file.
+/// The system's text for a Windows error code, as FormatMessageW gives it, without its line end.
+std::wstring system_text(unsigned long code);
+/// The same in the OEM code page: the bytes the tool writes when its standard error is a file.
 std::string system_message(unsigned long code);
+
+/// Runs the built caseconv as run_tool does, but with standard output and error on `console`
+/// (an inheritable console handle). Returns the exit status.
+int run_tool_on_console(const std::filesystem::path &dir, const std::string &input,
+                        ToolHandle console);
 #else
 /// As above, and calls `in_child` in the child just before it starts the tool.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
