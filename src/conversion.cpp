@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -92,8 +91,8 @@ int run_conversion(std::FILE *in)
             report_error(command, reason);
     });
 
-    if (int err = write_info_file(count.value); err != 0) {
-        report_error("cannot write .info", std::strerror(err));
+    if (const char *reason = write_info_file(count.value)) {
+        report_error("cannot write .info", reason);
         return kExitInfoFailed;
     }
     return kExitOk;

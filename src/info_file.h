@@ -1,7 +1,8 @@
 #pragma once
 
-/// Reopens standard output onto ".info" in the current directory (created or truncated,
-/// text mode) and writes two lines through std::cout: `count` and 1000. Standard output is
-/// closed afterwards; nothing more may be written to it.
-/// Returns 0, or the errno of the first failure (open, write, flush or close).
-int write_info_file(int count);
+/// Makes ".info" in the current directory standard output (created or emptied, text mode)
+/// and writes two lines through std::cout: `count` and 1000. Standard output is closed
+/// afterwards; nothing more may be written to it.
+/// Returns nullptr, or the system's reason for the first failure (open, write, flush or
+/// close).
+const char *write_info_file(int count);

@@ -1,9 +1,9 @@
 #include "rename_noreplace-posix.h"
 #include "rename_noreplace.h"
+#include "system_reason.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +41,14 @@ int sys_rename(const char *from, const char *to) noexcept
     return result(std::rename(from, to));
 }
 
+bool sys_same_file(const char *from, const char *to) noexcept
+{
+    struct stat a {};
+    struct stat b {};
+    return lstat(from, &a) == 0 && lstat(to, &b) == 0 && !S_ISLNK(b.st_mode) &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool cannot_noreplace(int err)
 {
     return err == EINVAL || err == ENOSYS || err == ENOTSUP;
@@ -74,12 +82,7 @@ int checked_rename(const RenameSteps &steps, const char *from, const char *to)
     return steps.rename(from, to);
 }
 
-} // namespace
-
-const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link, sys_unlink, sys_lstat,
-                                  sys_rename};
-
-int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
+int first_way(const RenameSteps &steps, const char *from, const char *to)
 {
     int err = steps.rename_noreplace(from, to);
     if (!cannot_noreplace(err))
@@ -93,8 +96,22 @@ int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *
     return checked_rename(steps, from, to);
 }
 
+} // namespace
+
+const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,     sys_unlink, sys_lstat,
+                                  sys_rename,           sys_same_file};
+
+int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
+{
+    const int err = first_way(steps, from, to);
+    // Only a refused target costs the look: the fast path stays one call.
+    if (err == EEXIST && steps.same_file(from, to))
+        return steps.unlink(from);
+    return err;
+}
+
 const char *rename_noreplace(const char *from, const char *to)
 {
     const int err = rename_noreplace_by(kSystemSteps, from, to);
-    return err == 0 ? nullptr : std::strerror(err);
+    return err == 0 ? nullptr : system_reason(err);
 }

@@ -8,6 +8,9 @@ struct RenameSteps {
     int (*unlink)(const char *name);
     int (*lstat)(const char *name); ///< 0 when `name` exists, even as a dangling link
     int (*rename)(const char *from, const char *to); ///< rename(2), which replaces
+    /// Whether `from` and `to` are two names of one file: same device and inode by lstat,
+    /// and `to` no symbolic link.
+    bool (*same_file)(const char *from, const char *to);
 };
 
 /// The real system calls.
@@ -20,6 +23,10 @@ extern const RenameSteps kSystemSteps;
 ///  3. where it has no hard links either (link answers EPERM, ENOTSUP, ENOSYS): lstat `to`,
 ///     and rename only when that answers ENOENT. Another process could create `to` between
 ///     the two calls; nothing better exists on such a file system.
+/// Whichever way refused a present `to`, a `to` that is another name of `from`'s own file (a
+/// link + unlink cut between its steps) finishes the rename: `from` is unlinked. Another
+/// process could swap `from` for a new file between that check and the unlink; only a
+/// second program writing the same name at that moment could meet it.
 /// Returns 0, or the errno that explains the failure to a user: ENOENT for a missing `from`,
 /// EEXIST for a present `to`, whichever way was taken.
 int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +30,7 @@ struct Script {
     int lstat_to = 0;
     int lstat_from = 0;
     int rename = 0;
+    bool same_file = false;
     std::string taken;
 };
 Script script;
@@ -51,6 +53,7 @@ const RenameSteps kScripted = {
                                             : step("lstat(from)", script.lstat_from);
     },
     [](const char *, const char *) { return step("rename", script.rename); },
+    [](const char *, const char *) { return step("same_file", 0) == 0 && script.same_file; },
 };
 
 struct OrderCase {
@@ -76,51 +79,76 @@ TEST_P(FallbackOrder, TakesTheFirstWayThatWorksAndReportsTheRealReason)
     EXPECT_EQ(script.taken, GetParam().taken);
 }
 
-// Fields: renameat2, link, unlink(from), lstat(to), lstat(from), rename.
+// Fields: renameat2, link, unlink(from), lstat(to), lstat(from), rename, same file.
 INSTANTIATE_TEST_SUITE_P(
     Answers, FallbackOrder,
     ::testing::Values(
-        OrderCase{"atomic rename", {0, 0, 0, 0, 0, 0, {}}, 0, "renameat2"},
-        OrderCase{"atomic: missing", {ENOENT, 0, 0, 0, 0, 0, {}}, ENOENT, "renameat2"},
-        OrderCase{"atomic: exists", {EEXIST, 0, 0, 0, 0, 0, {}}, EEXIST, "renameat2"},
-        OrderCase{"atomic: other", {EACCES, 0, 0, 0, 0, 0, {}}, EACCES, "renameat2"},
-        OrderCase{"link", {EINVAL, 0, 0, 0, 0, 0, {}}, 0, "renameat2 link unlink(from)"},
+        OrderCase{"atomic rename", {0, 0, 0, 0, 0, 0, false, {}}, 0, "renameat2"},
+        OrderCase{"atomic: missing", {ENOENT, 0, 0, 0, 0, 0, false, {}}, ENOENT, "renameat2"},
         OrderCase{
-            "link after ENOSYS", {ENOSYS, 0, 0, 0, 0, 0, {}}, 0, "renameat2 link unlink(from)"},
+            "atomic: exists", {EEXIST, 0, 0, 0, 0, 0, false, {}}, EEXIST, "renameat2 same_file"},
+        OrderCase{"atomic: exists as the same file, source name removed",
+                  {EEXIST, 0, 0, 0, 0, 0, true, {}},
+                  0,
+                  "renameat2 same_file unlink(from)"},
+        OrderCase{"same file: removing the source name fails",
+                  {EEXIST, 0, EACCES, 0, 0, 0, true, {}},
+                  EACCES,
+                  "renameat2 same_file unlink(from)"},
+        OrderCase{"atomic: other", {EACCES, 0, 0, 0, 0, 0, false, {}}, EACCES, "renameat2"},
+        OrderCase{"link", {EINVAL, 0, 0, 0, 0, 0, false, {}}, 0, "renameat2 link unlink(from)"},
+        OrderCase{"link after ENOSYS",
+                  {ENOSYS, 0, 0, 0, 0, 0, false, {}},
+                  0,
+                  "renameat2 link unlink(from)"},
+        OrderCase{"link after ENOTSUP",
+                  {ENOTSUP, 0, 0, 0, 0, 0, false, {}},
+                  0,
+                  "renameat2 link unlink(from)"},
         OrderCase{
-            "link after ENOTSUP", {ENOTSUP, 0, 0, 0, 0, 0, {}}, 0, "renameat2 link unlink(from)"},
-        OrderCase{"link: missing", {EINVAL, ENOENT, 0, 0, 0, 0, {}}, ENOENT, "renameat2 link"},
-        OrderCase{"link: exists", {EINVAL, EEXIST, 0, 0, 0, 0, {}}, EEXIST, "renameat2 link"},
+            "link: missing", {EINVAL, ENOENT, 0, 0, 0, 0, false, {}}, ENOENT, "renameat2 link"},
+        OrderCase{"link: exists",
+                  {EINVAL, EEXIST, 0, 0, 0, 0, false, {}},
+                  EEXIST,
+                  "renameat2 link same_file"},
+        OrderCase{"link: exists as the same file, source name removed",
+                  {EINVAL, EEXIST, 0, 0, 0, 0, true, {}},
+                  0,
+                  "renameat2 link same_file unlink(from)"},
         OrderCase{"link: unlink fails, new name taken back",
-                  {EINVAL, 0, EBUSY, 0, 0, 0, {}},
+                  {EINVAL, 0, EBUSY, 0, 0, 0, false, {}},
                   EBUSY,
                   "renameat2 link unlink(from) unlink(to)"},
         OrderCase{"checked rename after EPERM",
-                  {EINVAL, EPERM, 0, ENOENT, 0, 0, {}},
+                  {EINVAL, EPERM, 0, ENOENT, 0, 0, false, {}},
                   0,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename after ENOTSUP",
-                  {EINVAL, ENOTSUP, 0, ENOENT, 0, 0, {}},
+                  {EINVAL, ENOTSUP, 0, ENOENT, 0, 0, false, {}},
                   0,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename after ENOSYS",
-                  {ENOSYS, ENOSYS, 0, ENOENT, 0, 0, {}},
+                  {ENOSYS, ENOSYS, 0, ENOENT, 0, 0, false, {}},
                   0,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename: exists",
-                  {EINVAL, EPERM, 0, 0, 0, 0, {}},
+                  {EINVAL, EPERM, 0, 0, 0, 0, false, {}},
                   EEXIST,
-                  "renameat2 link lstat(to) lstat(from)"},
+                  "renameat2 link lstat(to) lstat(from) same_file"},
+        OrderCase{"checked rename: exists as the same file, source name removed",
+                  {EINVAL, EPERM, 0, 0, 0, 0, true, {}},
+                  0,
+                  "renameat2 link lstat(to) lstat(from) same_file unlink(from)"},
         OrderCase{"checked rename: exists, source missing",
-                  {EINVAL, EPERM, 0, 0, ENOENT, 0, {}},
+                  {EINVAL, EPERM, 0, 0, ENOENT, 0, false, {}},
                   ENOENT,
                   "renameat2 link lstat(to) lstat(from)"},
         OrderCase{"checked rename: missing",
-                  {EINVAL, EPERM, 0, ENOENT, 0, ENOENT, {}},
+                  {EINVAL, EPERM, 0, ENOENT, 0, ENOENT, false, {}},
                   ENOENT,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename: cannot look",
-                  {EINVAL, EPERM, 0, EACCES, 0, 0, {}},
+                  {EINVAL, EPERM, 0, EACCES, 0, 0, false, {}},
                   EACCES,
                   "renameat2 link lstat(to)"}));
 
@@ -134,11 +162,17 @@ void PrintTo(Way way, std::ostream *os)
 }
 
 const RenameSteps kNoNoreplace = {[](const char *, const char *) { return EINVAL; },
-                                  kSystemSteps.link, kSystemSteps.unlink, kSystemSteps.lstat,
-                                  kSystemSteps.rename};
+                                  kSystemSteps.link,
+                                  kSystemSteps.unlink,
+                                  kSystemSteps.lstat,
+                                  kSystemSteps.rename,
+                                  kSystemSteps.same_file};
 const RenameSteps kNoLink = {[](const char *, const char *) { return EINVAL; },
-                             [](const char *, const char *) { return EPERM; }, kSystemSteps.unlink,
-                             kSystemSteps.lstat, kSystemSteps.rename};
+                             [](const char *, const char *) { return EPERM; },
+                             kSystemSteps.unlink,
+                             kSystemSteps.lstat,
+                             kSystemSteps.rename,
+                             kSystemSteps.same_file};
 
 class Fallback : public ::testing::TestWithParam<Way> {
   protected:
@@ -168,6 +202,20 @@ TEST_P(Fallback, RenamesButNeverReplaces)
                                        {"02.in", "two"},
                                        {".2.in", "existing target"},
                                        {".3.in", "target of a missing source"}}));
+}
+
+// What a link + unlink cut between its steps leaves; and a symbolic link to the source,
+// which is someone's own choice of name and stays.
+TEST_P(Fallback, FinishesARenameCutBetweenLinkAndUnlink)
+{
+    write_file("01.in", "source");
+    write_file("02.in", "two");
+    if (link("01.in", ".1.in") != 0 || symlink("02.in", ".2.in") != 0)
+        GTEST_SKIP() << "this file system has no hard or symbolic links";
+    EXPECT_EQ(rename("01.in", ".1.in"), 0);
+    EXPECT_EQ(rename("02.in", ".2.in"), EEXIST);
+    EXPECT_EQ(snapshot("."),
+              (Snapshot{{".1.in", "source"}, {"02.in", "two"}, {".2.in", "<link to 02.in>"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Fallback, ::testing::Values(Way::link, Way::checked_rename),

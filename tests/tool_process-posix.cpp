@@ -28,6 +28,8 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
         if (in_fd < 0 || out_fd < 0 || err_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
             dup2(err_fd, 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
+        // The reasons the tests compare are the C library's English ones.
+        setenv("LC_ALL", "C", 1);
         if (in_child)
             in_child();
         execl(CASECONV_EXE, "caseconv", static_cast<char *>(nullptr));

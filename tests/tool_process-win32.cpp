@@ -3,8 +3,6 @@
 #include "test_support.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -136,8 +134,8 @@ std::string reason_exists()
 {
     return system_message(ERROR_ALREADY_EXISTS);
 }
-// The C runtime refuses to open a folder as a file with EACCES.
+// Windows refuses to open a folder for writing as a file.
 std::string reason_info_is_folder()
 {
-    return std::strerror(EACCES);
+    return system_message(ERROR_ACCESS_DENIED);
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+/// The system's own text for a failure, in the language the user's settings ask for: `code`
+/// is an errno value on POSIX (translated by the C library for the user's locale, without
+/// touching the program's own locale) and a GetLastError code on Windows. What translation
+/// needs is loaded on the first call, so a run that fails nothing never pays for it.
+/// UTF-8 on Windows; the text stays valid until the next call.
+const char *system_reason(unsigned long code);

@@ -1,0 +1,100 @@
+// Whole runs that need what only a POSIX system has: hard links and the C library's locales.
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <locale.h>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A link + unlink cut between its steps leaves the file under both names.
+TEST(EndToEndPosix, SecondRunFinishesRenamesCutBetweenLinkAndUnlink)
+{
+    TempDir dir;
+    make_cases(dir.path(), 3);
+    const fs::path d = dir.path();
+    std::error_code ec;
+    fs::create_hard_link(d / "01.in", d / ".1.in", ec);
+    if (ec)
+        GTEST_SKIP() << "this file system has no hard links: " << ec.message();
+    fs::create_hard_link(d / "02.ans", d / ".2.out");
+    write_file(d / ".3.in", "somebody's other file");
+
+    ToolRun run = run_tool(d, "3");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, line("ren 03.in .3.in: " + reason_exists()));
+    Snapshot expected = converted(3, "3");
+    expected[".3.in"] = "somebody's other file";
+    expected["03.in"] = input_of(3);
+    EXPECT_EQ(snapshot(d), expected);
+}
+
+std::string reason_in(const char *locale_name, int err)
+{
+    locale_t loc = newlocale(LC_ALL_MASK, locale_name, nullptr);
+    if (loc == nullptr)
+        return {};
+    std::string text = strerror_l(err, loc);
+    freelocale(loc);
+    return text;
+}
+
+struct Language {
+    const char *name;
+    const char *variable; // the environment variable that names the locale
+    const char *locale;
+};
+
+void PrintTo(const Language &l, std::ostream *os)
+{
+    *os << l.variable << '=' << l.locale;
+}
+
+class EndToEndLanguage : public ::testing::TestWithParam<Language> {};
+
+// The reason is the C library's, in the user's language; nothing else changes with it.
+TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
+{
+    const Language &lang = GetParam();
+    const std::string reason = reason_in(lang.locale, ENOENT);
+    if (std::strcmp(lang.locale, "C") != 0 && (reason.empty() || reason == reason_missing())) {
+        const char *ci = std::getenv("CI");
+        if (ci == nullptr || std::strcmp(ci, "true") != 0)
+            GTEST_SKIP() << lang.locale
+                         << " is not installed (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8)";
+        FAIL() << lang.locale << " gives no translation: is the locale installed?";
+    }
+
+    TempDir dir;
+    make_cases(dir.path(), 12);
+    fs::remove(dir.path() / "05.in");
+    ToolRun run = run_tool(dir.path(), " 12\n",
+                           [&] {
+                               for (const char *v : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+                                   unsetenv(v);
+                               setenv(lang.variable, lang.locale, 1);
+                           },
+                           {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, line("ren 05.in .5.in: " + reason));
+    Snapshot expected = converted(12, "12");
+    expected.erase(".5.in");
+    EXPECT_EQ(snapshot(dir.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, EndToEndLanguage,
+                         ::testing::Values(Language{"Russian", "LANG", "ru_RU.UTF-8"},
+                                           Language{"RussianByLcAll", "LC_ALL", "ru_RU.UTF-8"},
+                                           Language{"C", "LANG", "C"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
