@@ -289,16 +289,22 @@ std::vector<int> parse_sizes(const std::string &list)
 
 int main(int argc, char **argv)
 {
-    std::string caseconv, reference, python, perl_rename;
+    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb;
     std::string tmpfs = "/dev/shm", disk = "build/bench";
     std::string sizes = "1000,10000,100000";
-    int runs = 5, fail_cases = 1000000;
+    int runs = 5, fail_cases = 1000000, startup_runs = 300;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i], val = argv[i + 1];
         if (opt == "--caseconv")
             caseconv = val;
         else if (opt == "--reference")
             reference = val;
+        else if (opt == "--reference-static")
+            reference_static = val;
+        else if (opt == "--caseconv-deb")
+            caseconv_deb = val;
+        else if (opt == "--startup-runs")
+            startup_runs = std::stoi(val);
         else if (opt == "--python")
             python = val;
         else if (opt == "--perl-rename")
@@ -349,6 +355,18 @@ int main(int argc, char **argv)
                 runs);
     print_header();
     try {
+        // Start-up: a run of 10 cases is mostly the starting of a process.
+        if (startup_runs > 0) {
+            std::vector<Program> startup = {{"caseconv (static, .tar.gz)", {caseconv}},
+                                            {"reference (dynamic)", {reference}}};
+            if (!reference_static.empty())
+                startup.push_back({"reference (static)", {fs::absolute(reference_static)}});
+            if (!caseconv_deb.empty())
+                startup.push_back({"caseconv (.deb)", {fs::absolute(caseconv_deb)}});
+            const fs::path root = fs::path(tmpfs) / "caseconv-bench";
+            bench_successes(startup, "tmpfs", root, 10, startup_runs, scratch);
+            fs::remove_all(root);
+        }
         for (const auto &[where, root] :
              {std::pair<std::string, fs::path>{"tmpfs", fs::path(tmpfs) / "caseconv-bench"},
               {"disk", fs::absolute(disk) / "caseconv-bench"}}) {
