@@ -2,29 +2,15 @@
 
 #include <cstring>
 #include <locale.h>
-
-namespace {
-
-// A locale object for the messages alone: the count is still read in the "C" locale.
-struct MessageLocale {
-    locale_t locale = newlocale(LC_ALL_MASK, "", nullptr);
-    MessageLocale() = default;
-    ~MessageLocale()
-    {
-        if (locale != nullptr)
-            freelocale(locale);
-    }
-    MessageLocale(const MessageLocale &) = delete;
-    MessageLocale &operator=(const MessageLocale &) = delete;
-    MessageLocale(MessageLocale &&) = delete;
-    MessageLocale &operator=(MessageLocale &&) = delete;
-};
-
-} // namespace
+#include <memory>
+#include <type_traits>
 
 const char *system_reason(unsigned long code)
 {
-    static const MessageLocale messages;
+    // A locale object for the messages alone: the count is still read in the "C" locale.
+    // Freed at exit, so that memory checkers see nothing left behind.
+    static const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> messages(
+        newlocale(LC_ALL_MASK, "", nullptr), freelocale);
     const int err = static_cast<int>(code);
-    return messages.locale != nullptr ? strerror_l(err, messages.locale) : std::strerror(err);
+    return messages ? strerror_l(err, messages.get()) : std::strerror(err);
 }
