@@ -53,7 +53,10 @@ const RenameSteps kScripted = {
                                             : step("lstat(from)", script.lstat_from);
     },
     [](const char *, const char *) { return step("rename", script.rename); },
-    [](const char *, const char *) { return step("same_file", 0) == 0 && script.same_file; },
+    [](const char *, const char *) {
+        step("same_file", 0);
+        return script.same_file;
+    },
 };
 
 struct OrderCase {
