@@ -37,6 +37,7 @@ TEST(EndToEndPosix, SecondRunFinishesRenamesCutBetweenLinkAndUnlink)
     EXPECT_EQ(snapshot(d), expected);
 }
 
+// The reason in `locale_name`, or nothing when that locale is not installed.
 std::string reason_in(const char *locale_name, int err)
 {
     locale_t loc = newlocale(LC_ALL_MASK, locale_name, nullptr);
@@ -51,6 +52,7 @@ struct Language {
     const char *name;
     const char *variable; // the environment variable that names the locale
     const char *locale;
+    bool translated; // UTF-8 locales only: elsewhere the reason stays English
 };
 
 void PrintTo(const Language &l, std::ostream *os)
@@ -60,16 +62,18 @@ void PrintTo(const Language &l, std::ostream *os)
 
 class EndToEndLanguage : public ::testing::TestWithParam<Language> {};
 
-// The reason is the C library's, in the user's language; nothing else changes with it.
+// The reason is the C library's, in the user's language where the locale is UTF-8, and the
+// English text in any other character set; nothing else changes with the locale.
 TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
 {
     const Language &lang = GetParam();
-    const std::string reason = reason_in(lang.locale, ENOENT);
-    if (std::strcmp(lang.locale, "C") != 0 && (reason.empty() || reason == reason_missing())) {
+    const std::string translation = reason_in(lang.locale, ENOENT);
+    if (std::strcmp(lang.locale, "C") != 0 &&
+        (translation.empty() || translation == reason_missing())) {
         const char *ci = std::getenv("CI");
         if (ci == nullptr || std::strcmp(ci, "true") != 0)
-            GTEST_SKIP() << lang.locale
-                         << " is not installed (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8)";
+            GTEST_SKIP() << lang.locale << " is not installed (localedef -i ru_RU -f "
+                         << std::strchr(lang.locale, '.') + 1 << ' ' << lang.locale << ')';
         FAIL() << lang.locale << " gives no translation: is the locale installed?";
     }
 
@@ -84,16 +88,19 @@ TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
                            },
                            {});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, line("ren 05.in .5.in: " + reason));
+    EXPECT_EQ(run.err,
+              line("ren 05.in .5.in: " + (lang.translated ? translation : reason_missing())));
     Snapshot expected = converted(12, "12");
     expected.erase(".5.in");
     EXPECT_EQ(snapshot(dir.path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, EndToEndLanguage,
-                         ::testing::Values(Language{"Russian", "LANG", "ru_RU.UTF-8"},
-                                           Language{"RussianByLcAll", "LC_ALL", "ru_RU.UTF-8"},
-                                           Language{"C", "LANG", "C"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, EndToEndLanguage,
+    ::testing::Values(Language{"Russian", "LANG", "ru_RU.UTF-8", true},
+                      Language{"RussianByLcAll", "LC_ALL", "ru_RU.UTF-8", true},
+                      Language{"RussianInKoi8r", "LANG", "ru_RU.KOI8-R", false},
+                      Language{"C", "LANG", "C", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
