@@ -37,7 +37,8 @@ TEST(EndToEndPosix, SecondRunFinishesRenamesCutBetweenLinkAndUnlink)
     EXPECT_EQ(snapshot(d), expected);
 }
 
-// The reason in `locale_name`, or nothing when that locale is not installed.
+// The reason in `locale_name`, or nothing when that locale is not installed. Asked only of
+// UTF-8 locales: a static program cannot convert to any other character set.
 std::string reason_in(const char *locale_name, int err)
 {
     locale_t loc = newlocale(LC_ALL_MASK, locale_name, nullptr);
@@ -46,6 +47,14 @@ std::string reason_in(const char *locale_name, int err)
     std::string text = strerror_l(err, loc);
     freelocale(loc);
     return text;
+}
+
+bool is_installed(const char *locale_name)
+{
+    locale_t loc = newlocale(LC_ALL_MASK, locale_name, nullptr);
+    if (loc != nullptr)
+        freelocale(loc);
+    return loc != nullptr;
 }
 
 struct Language {
@@ -67,14 +76,15 @@ class EndToEndLanguage : public ::testing::TestWithParam<Language> {};
 TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
 {
     const Language &lang = GetParam();
-    const std::string translation = reason_in(lang.locale, ENOENT);
-    if (std::strcmp(lang.locale, "C") != 0 &&
-        (translation.empty() || translation == reason_missing())) {
+    // A row proves nothing without its locale, nor a translated one without the translation.
+    const std::string expected_reason =
+        lang.translated ? reason_in(lang.locale, ENOENT) : reason_missing();
+    if (!is_installed(lang.locale) || (lang.translated && expected_reason == reason_missing())) {
         const char *ci = std::getenv("CI");
         if (ci == nullptr || std::strcmp(ci, "true") != 0)
             GTEST_SKIP() << lang.locale << " is not installed (localedef -i ru_RU -f "
                          << std::strchr(lang.locale, '.') + 1 << ' ' << lang.locale << ')';
-        FAIL() << lang.locale << " gives no translation: is the locale installed?";
+        FAIL() << lang.locale << " is not installed, or gives no translation";
     }
 
     TempDir dir;
@@ -88,8 +98,7 @@ TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
                            },
                            {});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err,
-              line("ren 05.in .5.in: " + (lang.translated ? translation : reason_missing())));
+    EXPECT_EQ(run.err, line("ren 05.in .5.in: " + expected_reason));
     Snapshot expected = converted(12, "12");
     expected.erase(".5.in");
     EXPECT_EQ(snapshot(dir.path()), expected);
