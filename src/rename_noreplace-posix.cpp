@@ -104,9 +104,11 @@ const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,     sys_unlink
 int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
 {
     const int err = first_way(steps, from, to);
-    // Only a refused target costs the look: the fast path stays one call.
+    // Only a failure costs the look: the fast path stays one call.
     if (err == EEXIST && steps.same_file(from, to))
         return steps.unlink(from);
+    if (err == ENOENT && steps.lstat(to) == 0)
+        return 0;
     return err;
 }
 

@@ -27,6 +27,7 @@ extern const RenameSteps kSystemSteps;
 /// link + unlink cut between its steps) finishes the rename: `from` is unlinked. Another
 /// process could swap `from` for a new file between that check and the unlink; only a
 /// second program writing the same name at that moment could meet it.
-/// Returns 0, or the errno that explains the failure to a user: ENOENT for a missing `from`,
-/// EEXIST for a present `to`, whichever way was taken.
+/// A missing `from` whose `to` exists was renamed before, by an earlier run: that is success.
+/// Returns 0, or the errno that explains the failure to a user: ENOENT for a missing `from`
+/// (and no `to`), EEXIST for a present `to`, whichever way was taken.
 int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to);

@@ -30,6 +30,9 @@ const char *rename_noreplace(const char *from, const char *to)
         if (MoveFileExA(from, to, 0))
             return nullptr;
         const DWORD err = GetLastError();
+        // A missing source under its new name: an earlier run renamed it.
+        if (err == ERROR_FILE_NOT_FOUND && GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES)
+            return nullptr;
         const unsigned pause = is_held(err) ? held_file_pause(waited, run_wait_left) : 0;
         if (pause == 0)
             return system_reason(err);

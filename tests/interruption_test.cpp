@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -29,12 +28,8 @@ ToolRun interrupt_then_finish(int cases, int at_case, const std::function<void(T
 
     ToolRun second = run_tool(dir.path(), std::to_string(cases));
     EXPECT_EQ(second.status, 0);
-    // The only failures are the renames the first run had already done.
-    const std::string missing = ": " + reason_missing();
-    const std::vector<std::string> messages = lines_of(second.err);
-    for (const std::string &message : messages)
-        EXPECT_NE(message.find(missing), std::string::npos) << message;
-    EXPECT_GE(messages.size(), static_cast<std::size_t>(2 * at_case - 1));
+    // What the first run did is done, not a failure.
+    EXPECT_EQ(second.err, "");
     EXPECT_EQ(snapshot(dir.path()), converted(cases, std::to_string(cases)));
     return first;
 }

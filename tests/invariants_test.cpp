@@ -1,5 +1,5 @@
 // Random folders of present, missing and already-taken names: whatever the mix, no file is
-// lost, duplicated or changed, and every failure is reported once.
+// lost, duplicated or changed, and every real failure is reported once.
 #include "test_support.h"
 #include "tool_process.h"
 
@@ -68,7 +68,8 @@ TEST(Invariants, RandomFoldersLoseNothing)
                     write_file(dir.path() / to, target_contents);
                     expected[to] = target_contents;
                 }
-                if (i <= count && (!has_source || has_target))
+                // A missing source under its new name was renamed before: no failure.
+                if (i <= count && has_source == has_target)
                     failed_commands.push_back("ren " + from + " " + to);
             }
         }

@@ -87,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, FallbackOrder,
     ::testing::Values(
         OrderCase{"atomic rename", {0, 0, 0, 0, 0, 0, false, {}}, 0, "renameat2"},
-        OrderCase{"atomic: missing", {ENOENT, 0, 0, 0, 0, 0, false, {}}, ENOENT, "renameat2"},
+        OrderCase{"atomic: missing",
+                  {ENOENT, 0, 0, ENOENT, 0, 0, false, {}},
+                  ENOENT,
+                  "renameat2 lstat(to)"},
+        OrderCase{"atomic: missing, renamed by an earlier run",
+                  {ENOENT, 0, 0, 0, 0, 0, false, {}},
+                  0,
+                  "renameat2 lstat(to)"},
         OrderCase{
             "atomic: exists", {EEXIST, 0, 0, 0, 0, 0, false, {}}, EEXIST, "renameat2 same_file"},
         OrderCase{"atomic: exists as the same file, source name removed",
@@ -108,8 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {ENOTSUP, 0, 0, 0, 0, 0, false, {}},
                   0,
                   "renameat2 link unlink(from)"},
-        OrderCase{
-            "link: missing", {EINVAL, ENOENT, 0, 0, 0, 0, false, {}}, ENOENT, "renameat2 link"},
+        OrderCase{"link: missing",
+                  {EINVAL, ENOENT, 0, ENOENT, 0, 0, false, {}},
+                  ENOENT,
+                  "renameat2 link lstat(to)"},
+        OrderCase{"link: missing, renamed by an earlier run",
+                  {EINVAL, ENOENT, 0, 0, 0, 0, false, {}},
+                  0,
+                  "renameat2 link lstat(to)"},
         OrderCase{"link: exists",
                   {EINVAL, EEXIST, 0, 0, 0, 0, false, {}},
                   EEXIST,
@@ -142,14 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {EINVAL, EPERM, 0, 0, 0, 0, true, {}},
                   0,
                   "renameat2 link lstat(to) lstat(from) same_file unlink(from)"},
-        OrderCase{"checked rename: exists, source missing",
+        OrderCase{"checked rename: exists, source missing: renamed by an earlier run",
                   {EINVAL, EPERM, 0, 0, ENOENT, 0, false, {}},
-                  ENOENT,
-                  "renameat2 link lstat(to) lstat(from)"},
+                  0,
+                  "renameat2 link lstat(to) lstat(from) lstat(to)"},
         OrderCase{"checked rename: missing",
                   {EINVAL, EPERM, 0, ENOENT, 0, ENOENT, false, {}},
                   ENOENT,
-                  "renameat2 link lstat(to) rename"},
+                  "renameat2 link lstat(to) rename lstat(to)"},
         OrderCase{"checked rename: cannot look",
                   {EINVAL, EPERM, 0, EACCES, 0, 0, false, {}},
                   EACCES,
@@ -193,18 +206,18 @@ TEST_P(Fallback, RenamesButNeverReplaces)
     write_file("01.in", "source");
     write_file("02.in", "two");
     write_file(".2.in", "existing target");
-    write_file(".3.in", "target of a missing source");
+    write_file(".3.in", "renamed by an earlier run");
     const Snapshot before = snapshot(".");
     EXPECT_EQ(rename("02.in", ".2.in"), EEXIST);
     EXPECT_EQ(rename("05.in", ".5.in"), ENOENT);
-    EXPECT_EQ(rename("03.in", ".3.in"), ENOENT);
+    EXPECT_EQ(rename("03.in", ".3.in"), 0);
     EXPECT_EQ(snapshot("."), before);
 
     EXPECT_EQ(rename("01.in", ".1.in"), 0);
     EXPECT_EQ(snapshot("."), (Snapshot{{".1.in", "source"},
                                        {"02.in", "two"},
                                        {".2.in", "existing target"},
-                                       {".3.in", "target of a missing source"}}));
+                                       {".3.in", "renamed by an earlier run"}}));
 }
 
 // What a link + unlink cut between its steps leaves; and a symbolic link to the source,
