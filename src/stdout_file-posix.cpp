@@ -2,15 +2,51 @@
 #include "system_reason.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// ENXIO ("No such device or address") is what opening a FIFO without a reader, or a socket,
+// answers: it says nothing a user can act on.
+const char *open_failure_reason(int err)
+{
+    return err == ENXIO ? kNotRegularFile : system_reason(err);
+}
+
+// Why `fd`, just opened as `.info`, cannot be standard output, or nullptr once it is.
+const char *make_stdout(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return system_reason(errno);
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    if (fd != STDOUT_FILENO && dup2(fd, STDOUT_FILENO) < 0)
+        return system_reason(errno);
+    return nullptr;
+}
+
+} // namespace
 
 const char *reopen_stdout(const char *name)
 {
-    errno = 0;
-    if (std::freopen(name, "w", stdout) != nullptr)
-        return nullptr;
-    // The C standard does not promise errno here, and a failure must not read as success.
-    return system_reason(errno != 0 ? errno : EIO);
+    // Cases come from archives and repositories, which keep symbolic links and FIFOs: never
+    // follow a link out of the folder, never block on a FIFO, and decide on the file actually
+    // opened. O_NOFOLLOW refuses a link with ELOOP, whose text names links. Linux truncates
+    // only a regular file, emptied in place so that it keeps its owner, mode and other names;
+    // a FIFO or device is left as it is.
+    const int fd = open(
+        name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return open_failure_reason(errno);
+    const char *reason = make_stdout(fd);
+    // Where standard output was closed at start, the file took its number: keep it only if
+    // it is the one to write.
+    if (fd != STDOUT_FILENO || reason != nullptr)
+        (void)close(fd);
+    return reason;
 }
 
 const char *stdout_failure_reason(int err)

@@ -1,3 +1,4 @@
+#include "stdout_file-win32.h"
 #include "stdout_file.h"
 #include "system_reason.h"
 
@@ -6,21 +7,45 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+
+bool is_plain_file(DWORD attributes, DWORD file_type)
+{
+    return file_type == FILE_TYPE_DISK &&
+           (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+namespace {
+
+// Cases come from archives and repositories, which keep symbolic links: the link itself is
+// opened, never what it points to, and only a plain file is written.
+const char *refusal(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return system_reason(GetLastError());
+    if (!is_plain_file(info.dwFileAttributes, GetFileType(file)))
+        return kNotRegularFile;
+    return nullptr;
+}
+
+} // namespace
 
 const char *reopen_stdout(const char *name)
 {
     // fopen's "w" is CREATE_ALWAYS, which Windows refuses with access denied for an existing
     // hidden or system file unless those attributes are passed too. Opening the file as it is
     // and then emptying it works for every file, and keeps its attributes.
-    HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return system_reason(GetLastError());
-    if (!SetEndOfFile(file)) {
-        const DWORD err = GetLastError();
+    const char *reason = refusal(file);
+    if (reason == nullptr && !SetEndOfFile(file))
+        reason = system_reason(GetLastError());
+    if (reason != nullptr) {
         CloseHandle(file);
-        return system_reason(err);
+        return reason;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_TEXT);
     if (fd < 0) {

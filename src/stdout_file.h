@@ -1,9 +1,16 @@
 #pragma once
 
+/// What a `name` that exists but is no plain file gets, in the tool's own words: a FIFO, a
+/// socket or a device, and on Windows a symbolic link or junction.
+constexpr const char *kNotRegularFile = "not a regular file";
+
 /// Makes `name`, in the current directory, the process's standard output for stdout and
-/// std::cout: created, or emptied if it exists, in text mode. Standard output is untouched
-/// when it fails.
-/// Returns nullptr, or the system's reason (see system_reason.h).
+/// std::cout: created, or emptied in place if it is a regular file (it keeps its owner, mode,
+/// attributes and other names), in text mode. Anything else under `name` is left as it is and
+/// refused, without blocking: a symbolic link is never followed (the system's reason, ELOOP
+/// on POSIX), and a FIFO, socket or device gets kNotRegularFile. The check is made on the
+/// opened file. Standard output is untouched when it fails.
+/// Returns nullptr, or the reason (see system_reason.h).
 const char *reopen_stdout(const char *name);
 
 /// The system's reason for a failed write to, or close of, the reopened standard output,

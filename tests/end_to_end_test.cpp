@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,21 +46,22 @@ TEST_F(EndToEnd, MissingFileFailsOnlyItsOwnRename)
     EXPECT_EQ(snapshot(dir()), expected);
 }
 
-TEST_F(EndToEnd, SecondRunRenamesNothingAndRewritesInfo)
+// What an earlier run renamed is done, not a failure: only a case really missing is reported,
+// on every run.
+TEST_F(EndToEnd, SecondRunReportsOnlyWhatIsReallyMissing)
 {
     make_cases(3);
-    ASSERT_EQ(run_tool(dir(), "3").status, 0);
-    ToolRun again = run_tool(dir(), "3");
-    EXPECT_EQ(again.status, 0);
-    const std::string missing = ": " + reason_missing();
-    std::string expected_err;
-    for (int i = 1; i <= 3; ++i) {
-        const std::string n = std::to_string(i);
-        expected_err += line("ren 0" + n + ".in ." + n + ".in" + missing);
-        expected_err += line("ren 0" + n + ".ans ." + n + ".out" + missing);
+    fs::remove(dir() / "02.in");
+    const std::string missing = line("ren 02.in .2.in: " + reason_missing());
+    Snapshot expected = converted(3, "3");
+    expected.erase(".2.in");
+    for (const char *which : {"first run", "second run"}) {
+        SCOPED_TRACE(which);
+        ToolRun run = run_tool(dir(), "3");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, missing);
+        EXPECT_EQ(snapshot(dir()), expected);
     }
-    EXPECT_EQ(again.err, expected_err);
-    EXPECT_EQ(snapshot(dir()), converted(3, "3"));
 }
 
 TEST_F(EndToEnd, LongerInfoIsReplacedWhole)
@@ -142,18 +144,48 @@ TEST_F(EndToEnd, InfoThatIsAFolderFailsAfterTheRenames)
     EXPECT_EQ(snapshot(dir()), expected);
 }
 
-TEST_F(EndToEnd, InfoOnAFullDiskFails)
+struct CommandLine {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out_starts; // what standard output begins with
+    bool converts;
+};
+
+void PrintTo(const CommandLine &c, std::ostream *os)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/full and a symbolic link";
-#endif
-    make_cases(1);
-    fs::create_symlink("/dev/full", dir() / ".info");
-    ToolRun run = run_tool(dir(), "1");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(ENOSPC))));
-    EXPECT_TRUE(fs::exists(dir() / ".1.in"));
-    EXPECT_TRUE(fs::exists(dir() / ".1.out"));
+    *os << ::testing::PrintToString(c.args) << " with " << ::testing::PrintToString(c.input);
 }
+
+class EndToEndCommandLine : public EndToEnd, public ::testing::WithParamInterface<CommandLine> {};
+
+// Help and version answer without reading standard input or touching the folder; every other
+// argument is ignored and the run converts.
+TEST_P(EndToEndCommandLine, AnswersHelpAndVersionAndIgnoresTheRest)
+{
+    const CommandLine &c = GetParam();
+    make_cases(2);
+    const Snapshot before = snapshot(dir());
+    ToolRun run = run_tool(dir(), c.input, c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind(c.out_starts, 0), 0U) << run.out;
+    EXPECT_EQ(snapshot(dir()), c.converts ? converted(2, "2") : before);
+}
+
+const std::string kUsage = "Usage: echo COUNT | caseconv" + kEol;
+
+const std::vector<CommandLine> kCommandLines = {
+    {{"--help"}, "", kUsage, false},
+    {{"-h"}, "", kUsage, false},
+    {{"--help"}, "2\n", kUsage, false},
+    {{"7", "--version", "--help"}, "2\n", "caseconv " CASECONV_VERSION + kEol, false},
+#ifdef _WIN32
+    {{"/?"}, "2\n", kUsage, false},
+#endif
+    {{"7"}, "2\n", "", true},
+    {{"--verbose", "-x"}, "2\n", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, EndToEndCommandLine, ::testing::ValuesIn(kCommandLines));
 
 } // namespace

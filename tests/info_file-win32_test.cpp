@@ -1,11 +1,15 @@
 // ".info" that the user or a file server marked: Windows refuses to recreate a hidden or
-// system file with normal attributes, so the tool must open it as it is.
+// system file with normal attributes, so the tool must open it as it is. And what opening
+// ".info" without following a link finds: only a plain file is written.
+#include "stdout_file-win32.h"
+
 #include "test_support.h"
 #include "tool_process.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <windows.h>
 
@@ -56,5 +60,42 @@ TEST_F(InfoAttributes, ReadOnlyInfoFailsWithTheSystemsReason)
     expected[".info"] = "123456789\n1000\nleft over from an older tool\n";
     EXPECT_EQ(snapshot(dir_.path()), expected);
 }
+
+struct Opened {
+    const char *what;
+    DWORD attributes;
+    DWORD file_type;
+    bool written;
+};
+
+void PrintTo(const Opened &o, std::ostream *os)
+{
+    *os << o.what;
+}
+
+class InfoOpened : public ::testing::TestWithParam<Opened> {};
+
+// Wine shows a Unix symbolic link to Windows programs as a plain file, so a reparse point is
+// tested here, on what opening it without following it reports.
+TEST_P(InfoOpened, OnlyAPlainFileIsWritten)
+{
+    EXPECT_EQ(is_plain_file(GetParam().attributes, GetParam().file_type), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InfoOpened,
+    ::testing::Values(Opened{"plain file", FILE_ATTRIBUTE_ARCHIVE, FILE_TYPE_DISK, true},
+                      Opened{"new file", FILE_ATTRIBUTE_NORMAL, FILE_TYPE_DISK, true},
+                      Opened{"hidden system read-only file",
+                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_READONLY,
+                             FILE_TYPE_DISK, true},
+                      Opened{"symbolic link", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE,
+                             FILE_TYPE_DISK, false},
+                      Opened{"junction", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY,
+                             FILE_TYPE_DISK, false},
+                      Opened{"folder", FILE_ATTRIBUTE_DIRECTORY, FILE_TYPE_DISK, false},
+                      Opened{"pipe", FILE_ATTRIBUTE_NORMAL, FILE_TYPE_PIPE, false},
+                      Opened{"device", FILE_ATTRIBUTE_NORMAL, FILE_TYPE_CHAR, false}));
 
 } // namespace

@@ -1,4 +1,4 @@
-// Signals and resource limits that only a POSIX system can deliver.
+// Signals that only a POSIX system can deliver.
 #include "interruption.h"
 #include "test_support.h"
 #include "tool_process.h"
@@ -40,41 +40,5 @@ TEST_P(Interrupted, RunAgainFinishesWithNothingLost)
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          ::testing::Values(Interruption{SIGINT, 5000},
                                            Interruption{SIGTERM, 12000}));
-
-// A file-size limit makes writing ".info" fail with EFBIG after the renames are done.
-TEST(InfoFaults, FileSizeLimitFailsTheRun)
-{
-    TempDir dir;
-    make_cases(dir.path(), 2);
-    // Standard error goes through a pipe, which the limit does not reach.
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    std::string err;
-    ToolRun run = run_tool(
-        dir.path(), "2",
-        [&] {
-            dup2(pipe_fds[1], 2);
-            close(pipe_fds[0]);
-            close(pipe_fds[1]);
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4, 4};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        },
-        [&](int) {
-            close(pipe_fds[1]);
-            char buf[256];
-            ssize_t n;
-            while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
-                err.append(buf, static_cast<std::size_t>(n));
-            close(pipe_fds[0]);
-        });
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(err, line("cannot write .info: " + std::string(std::strerror(EFBIG))));
-    Snapshot after = snapshot(dir.path());
-    after.erase(".info");
-    Snapshot expected = converted(2, "2");
-    expected.erase(".info");
-    EXPECT_EQ(after, expected);
-}
 
 } // namespace

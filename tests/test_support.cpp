@@ -35,6 +35,8 @@ Snapshot snapshot(const fs::path &dir)
             entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
         else if (entry.is_directory())
             entries[name] = "<dir>";
+        else if (!entry.is_regular_file())
+            entries[name] = "<special>"; // reading a FIFO would block
         else
             entries[name] = read_file(entry.path());
     }

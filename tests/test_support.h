@@ -37,7 +37,7 @@ class InTempDir {
 };
 
 /// Every entry of `dir` by name: a file's contents, "<dir>" for a folder, "<link to T>" for a
-/// symbolic link.
+/// symbolic link, "<special>" for a FIFO, socket or device.
 using Snapshot = std::map<std::string, std::string>;
 Snapshot snapshot(const std::filesystem::path &dir);
 

@@ -9,12 +9,15 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-ToolRun run_tool(const fs::path &dir, const std::string &input,
-                 const std::function<void()> &in_child,
-                 const std::function<void(ToolHandle)> &while_running)
+namespace {
+
+ToolRun start_and_wait(const fs::path &dir, const std::string &input,
+                       const std::vector<std::string> &args, const std::function<void()> &in_child,
+                       const std::function<void(ToolHandle)> &while_running)
 {
     const ToolFiles files(input);
 
@@ -32,7 +35,11 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
         setenv("LC_ALL", "C", 1);
         if (in_child)
             in_child();
-        execl(CASECONV_EXE, "caseconv", static_cast<char *>(nullptr));
+        std::vector<char *> argv{const_cast<char *>("caseconv")};
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(CASECONV_EXE, argv.data());
         _exit(127);
     }
     if (while_running)
@@ -46,6 +53,21 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
     run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     files.collect(run);
     return run;
+}
+
+} // namespace
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::function<void()> &in_child,
+                 const std::function<void(ToolHandle)> &while_running)
+{
+    return start_and_wait(dir, input, {}, in_child, while_running);
+}
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::vector<std::string> &args)
+{
+    return start_and_wait(dir, input, args, {}, {});
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input,

@@ -62,7 +62,8 @@ using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
 // Starts the tool in `dir` with these standard handles and returns its exit status once it
 // has ended.
 DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
-               const std::function<void(ToolHandle)> &while_running)
+               const std::function<void(ToolHandle)> &while_running,
+               const std::vector<std::string> &args = {})
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -72,6 +73,8 @@ DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
+    for (const std::string &arg : args)
+        command_line += L" " + fs::path(arg).wstring();
     if (!CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         dir.c_str(), &startup, &process))
         throw std::runtime_error("cannot start " + kTool.string() + ": " +
@@ -89,8 +92,11 @@ DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
 
 } // namespace
 
-ToolRun run_tool(const fs::path &dir, const std::string &input,
-                 const std::function<void(ToolHandle)> &while_running)
+namespace {
+
+ToolRun start_and_wait(const fs::path &dir, const std::string &input,
+                       const std::function<void(ToolHandle)> &while_running,
+                       const std::vector<std::string> &args)
 {
     const ToolFiles files(input);
     ToolRun run;
@@ -98,10 +104,25 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
         const Handle in(open_inheritable(files.in, false), CloseHandle);
         const Handle out(open_inheritable(files.out, true), CloseHandle);
         const Handle err(open_inheritable(files.err, true), CloseHandle);
-        run.status = static_cast<int>(run_with(dir, in.get(), out.get(), err.get(), while_running));
+        run.status =
+            static_cast<int>(run_with(dir, in.get(), out.get(), err.get(), while_running, args));
     }
     files.collect(run);
     return run;
+}
+
+} // namespace
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::function<void(ToolHandle)> &while_running)
+{
+    return start_and_wait(dir, input, while_running, {});
+}
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::vector<std::string> &args)
+{
+    return start_and_wait(dir, input, {}, args);
 }
 
 int run_tool_on_console(const fs::path &dir, const std::string &input, ToolHandle console)
@@ -113,7 +134,7 @@ int run_tool_on_console(const fs::path &dir, const std::string &input, ToolHandl
 
 ToolRun run_tool(const fs::path &dir, const std::string &input)
 {
-    return run_tool(dir, input, {});
+    return start_and_wait(dir, input, {}, {});
 }
 
 void kill_tool(ToolHandle tool)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ToolRun {
     int status = -1; ///< exit status; -1 when the tool did not exit normally
@@ -36,7 +37,13 @@ struct ToolFiles {
 /// input, and waits for it. The input and the captured output live outside `dir`.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input);
 
-/// As above, but calls `while_running` with the running tool before waiting for it.
+/// As above, with `args` after the program's name on its command line (plain words: no
+/// blanks or quotes).
+ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
+                 const std::vector<std::string> &args);
+
+/// As run_tool(dir, input), but calls `while_running` with the running tool before waiting
+/// for it.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::function<void(ToolHandle)> &while_running);
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+/// Whether `arg` is the platform's own way of asking for help, besides --help and -h: "/?" on
+/// Windows, where console programs answer it; nothing elsewhere.
+bool is_native_help_option(std::string_view arg);
+
+/// The help options as the usage lists them, in a column 14 wide.
+extern const char *const kHelpOptions;
+/// Where the usage sends a reader for the manual.
+extern const char *const kManual;
+
+/// Sets the process up for the run, the platform's way. On POSIX a write past a file-size
+/// limit (ulimit -f) then fails with EFBIG, and is reported, instead of killing the tool.
+void prepare_process();

@@ -1,0 +1,260 @@
+// What ".info" is before the run, as archives and repositories hand it over: only a regular
+// file in the folder is written; a link or a special file is left as it is and reported.
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOutside = "the user's own notes\n";
+
+// A case folder `cases` inside a scratch folder, with a file beside it that a link can reach.
+class InfoKind : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        fs::create_directory(cases_);
+        make_cases(cases_, 2);
+        write_file(outside_, kOutside);
+    }
+
+    TempDir top_;
+    fs::path cases_ = top_.path() / "cases";
+    fs::path outside_ = top_.path() / "notes.txt";
+};
+
+struct Kind {
+    const char *name;
+    std::function<void(const fs::path &cases)> make; // makes ".info" in `cases`
+    int status;
+    std::string reason; // the message's reason, or "" when the run succeeds
+    std::function<void(const fs::path &top)> check; // what must hold afterwards, beside the cases
+};
+
+void PrintTo(const Kind &k, std::ostream *os)
+{
+    *os << k.name;
+}
+
+class InfoKinds : public InfoKind, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(InfoKinds, OnlyARegularFileInTheFolderIsWritten)
+{
+    const Kind &k = GetParam();
+    k.make(cases_);
+    // A tool that blocks on a FIFO is ended by the alarm, and fails here, not the whole run.
+    ToolRun run = run_tool(cases_, "2", [] { alarm(10); }, {});
+    EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
+    EXPECT_EQ(run.status, k.status);
+    EXPECT_EQ(run.err, k.reason.empty() ? "" : line("cannot write .info: " + k.reason));
+    Snapshot expected = converted(2, "2");
+    Snapshot after = snapshot(cases_);
+    if (k.status != 0) {
+        expected.erase(".info");
+        after.erase(".info");
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(read_file(outside_), kOutside) << "a file outside the folder was written";
+    if (k.check)
+        k.check(top_.path());
+}
+
+const std::string kLinkReason = std::strerror(ELOOP);
+const std::string kNotRegular = "not a regular file";
+
+void expect_link(const fs::path &top, const std::string &target)
+{
+    EXPECT_EQ(fs::read_symlink(top / "cases" / ".info"), target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatInfoIs, InfoKinds,
+    ::testing::Values(
+        Kind{"LinkToAFileOutside",
+             [](const fs::path &c) { fs::create_symlink("../notes.txt", c / ".info"); }, 1,
+             kLinkReason, [](const fs::path &top) { expect_link(top, "../notes.txt"); }},
+        Kind{"DanglingLink",
+             [](const fs::path &c) { fs::create_symlink("../created.txt", c / ".info"); }, 1,
+             kLinkReason,
+             [](const fs::path &top) {
+                 expect_link(top, "../created.txt");
+                 EXPECT_FALSE(fs::exists(fs::symlink_status(top / "created.txt")));
+             }},
+        Kind{"LinkToAFolder",
+             [](const fs::path &c) { fs::create_directory_symlink("..", c / ".info"); }, 1,
+             kLinkReason, [](const fs::path &top) { expect_link(top, ".."); }},
+        Kind{"Fifo", [](const fs::path &c) { ASSERT_EQ(mkfifo((c / ".info").c_str(), 0644), 0); },
+             1, kNotRegular,
+             [](const fs::path &top) {
+                 EXPECT_TRUE(fs::is_fifo(fs::symlink_status(top / "cases" / ".info")));
+             }},
+        Kind{"RegularWithOldContent",
+             [](const fs::path &c) {
+                 write_file(c / ".info", "123456789\n1000\nleft over from an older tool\n");
+             },
+             0,
+             "",
+             {}},
+        Kind{"RegularWithASecondName",
+             [](const fs::path &c) {
+                 write_file(c / ".info", "old summary, longer than the new one\n");
+                 fs::create_hard_link(c / ".info", c.parent_path() / "summary");
+                 fs::permissions(c / ".info", fs::perms(0640));
+             },
+             0, "",
+             [](const fs::path &top) {
+                 EXPECT_TRUE(fs::equivalent(top / "summary", top / "cases" / ".info"));
+                 EXPECT_EQ(read_file(top / "summary"), ::info("2"));
+                 EXPECT_EQ(fs::status(top / "summary").permissions(), fs::perms(0640));
+             }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A FIFO that a program is reading opens without blocking; the check on the opened file still
+// refuses it, and the reader gets nothing.
+TEST_F(InfoKind, FifoWithAReaderGetsNothing)
+{
+    const fs::path fifo = cases_ / ".info";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ToolRun run = run_tool(cases_, "2");
+    char byte = 0;
+    const ssize_t got = read(reader, &byte, 1);
+    close(reader);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("cannot write .info: " + kNotRegular));
+    EXPECT_LE(got, 0) << "the tool wrote into the FIFO";
+}
+
+// As the owner of the folder and of a read-only .info, without root's power to write anyway.
+TEST_F(InfoKind, ReadOnlyInfoFails)
+{
+    write_file(cases_ / ".info", "kept\n");
+    fs::permissions(cases_ / ".info", fs::perms(0444));
+    const bool as_root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (as_root) {
+        ASSERT_EQ(chown(cases_.c_str(), kNobody, kNobody), 0);
+        for (const fs::directory_entry &e : fs::directory_iterator(cases_)) {
+            ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
+        }
+    }
+    ToolRun run = run_tool(cases_, "2",
+                           [&] {
+                               if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                                   _exit(126);
+                           },
+                           {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(EACCES))));
+    EXPECT_EQ(read_file(cases_ / ".info"), "kept\n");
+}
+
+// An archive from a colleague, unpacked with tar, whose .info points out of the folder.
+TEST_F(InfoKind, UnpackedArchiveWithALinkWritesNothingOutside)
+{
+    const fs::path packed = top_.path() / "packed";
+    fs::create_directory(packed);
+    make_cases(packed, 2);
+    fs::create_symlink("../notes.txt", packed / ".info");
+    const fs::path archive = top_.path() / "cases.tar";
+    const std::string tar = "tar -cf '" + archive.string() + "' -C '" + packed.string() +
+                            "' . && rm -rf '" + cases_.string() + "' && mkdir '" + cases_.string() +
+                            "' && tar -xf '" + archive.string() + "' -C '" + cases_.string() + "'";
+    ASSERT_EQ(std::system(tar.c_str()), 0) << tar;
+    ASSERT_TRUE(fs::is_symlink(cases_ / ".info"));
+
+    ToolRun run = run_tool(cases_, "2");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("cannot write .info: " + kLinkReason));
+    EXPECT_EQ(read_file(outside_), kOutside);
+    EXPECT_TRUE(fs::exists(cases_ / ".2.out"));
+}
+
+// As a shell sets a limit (ulimit -f 0): SIGXFSZ at its default action, standard error
+// through a pipe, which the limit does not reach.
+TEST(InfoFaults, FileSizeLimitFailsTheRunWithItsReason)
+{
+    TempDir dir;
+    make_cases(dir.path(), 2);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    std::string err;
+    ToolRun run = run_tool(
+        dir.path(), "2",
+        [&] {
+            dup2(pipe_fds[1], 2);
+            close(pipe_fds[0]);
+            close(pipe_fds[1]);
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{0, 0};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&](int) {
+            close(pipe_fds[1]);
+            char buf[256];
+            ssize_t n;
+            while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
+                err.append(buf, static_cast<std::size_t>(n));
+            close(pipe_fds[0]);
+        });
+    EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(err, line("cannot write .info: " + std::string(std::strerror(EFBIG))));
+    Snapshot expected = converted(2, "2");
+    expected[".info"] = "";
+    EXPECT_EQ(snapshot(dir.path()), expected);
+}
+
+// A full disk: a tmpfs of a few pages, filled, in a mount namespace of this test process's
+// own, which ends with the process whatever happens.
+TEST(InfoFaults, FullDiskFailsTheRunWithItsReason)
+{
+    TempDir dir;
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+        const char *ci = std::getenv("CI");
+        if (ci != nullptr && std::strcmp(ci, "true") == 0 && geteuid() == 0)
+            FAIL() << "cannot mount a small tmpfs: " << std::strerror(errno);
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+    }
+    struct Unmount {
+        const fs::path &at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{dir.path()};
+    make_cases(dir.path(), 1);
+    const int filler = open((dir.path() / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'x');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    const int full = errno;
+    close(filler);
+    ASSERT_EQ(full, ENOSPC);
+
+    ToolRun run = run_tool(dir.path(), "1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(ENOSPC))));
+    EXPECT_TRUE(fs::exists(dir.path() / ".1.in"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".1.out"));
+}
+
+} // namespace
