@@ -151,7 +151,10 @@ TEST_F(InfoKind, ReadOnlyInfoFails)
     const bool as_root = geteuid() == 0;
     constexpr uid_t kNobody = 65534;
     if (as_root) {
-        ASSERT_EQ(chown(cases_.c_str(), kNobody, kNobody), 0);
+        // A user namespace that maps root alone has no other user to hand the folder to.
+        if (chown(cases_.c_str(), kNobody, kNobody) != 0)
+            GTEST_SKIP() << "cannot hand the folder to an unprivileged user: "
+                         << std::strerror(errno);
         for (const fs::directory_entry &e : fs::directory_iterator(cases_)) {
             ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
         }
