@@ -1,0 +1,21 @@
+# Sourced by the file-system checks (check-filesystems, and the kernel lab inside its VM).
+
+# The tests of renames and whole runs, which make their folders under TMPDIR.
+filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:Invariants.*'
+
+# Runs the suite on one mounted file system and prints "NAME: N passed, M failed, in S s";
+# fails, after printing what failed, unless every test that ran passed.
+run_filesystem_tests() { # name, folder, suite, filter, log
+    local start=$SECONDS passed failed status=0
+    TMPDIR="$2" "$3" --gtest_filter="$4" --gtest_brief=1 >"$5" 2>&1 || status=$?
+    passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$5")
+    failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$5")
+    echo "$1: ${passed:-0} passed, ${failed:-0} failed, in $((SECONDS - start)) s"
+    [ "$status" = 0 ] && [ -n "$passed" ] && return 0
+    if [ -n "$passed$failed" ]; then
+        grep -E '^\[  FAILED|Failure|Expected|Which is|actual' "$5" | head -40 >&2
+    else
+        tail -20 "$5" >&2
+    fi
+    return 1
+}

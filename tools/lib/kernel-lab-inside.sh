@@ -1,0 +1,126 @@
+#!/bin/bash
+# Runs inside the kernel lab's virtual machine (see tools/check-kernel-lab): mounts each file
+# system through the VM's own kernel, runs the tests there with TMPDIR inside the mount, and
+# checks the system calls a rename takes. Prints one line per file system, its name first.
+# Usage: kernel-lab-inside.sh TESTS TOOL FILTER
+set -uo pipefail
+. "$(dirname "$0")/filesystem-tests.sh"
+tests=$1 tool=$2 filter=$3
+lab=/run/lab
+mkdir -p "$lab"
+failed=()
+servers=()
+
+stop_servers() {
+    local pid
+    for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
+}
+trap stop_servers EXIT
+
+ip link set lo up
+for m in loop vfat exfat ntfs3 nfs nfsd cifs; do modprobe "$m" || echo "lab: cannot load $m" >&2; done
+
+# The calls that renamed 01.in in a one-case run, as strace shows them.
+rename_way() { # folder
+    local d
+    d=$(mktemp -d -p "$1") || return 1
+    echo in >"$d/01.in"
+    echo ans >"$d/01.ans"
+    (cd "$d" && echo 1 | strace -f -qq -e trace=renameat2,link,unlink,rename,lstat,newfstatat \
+        -o "$lab/trace" "$tool")
+    grep -E '"(\.1|01)\.in"' "$lab/trace" |
+        sed -E 's/^[0-9]+ +//; s/^([a-z0-9]+)\(.*\) += (-?[0-9]+)( ([A-Z]+))?.*/\1 = \2\3/; s/ \(.*//' |
+        paste -sd, | sed 's/,/, /g'
+    rm -rf "$d"
+}
+
+# Runs the tests and the rename check on a mounted file system, and prints its line.
+check() { # name, folder, expected start of a rename's calls
+    local line way ok=true
+    line=$(run_filesystem_tests "$1" "$2" "$tests" "$filter" "$lab/$1.log") || ok=false
+    way=$(rename_way "$2")
+    echo "$line; a rename: $way"
+    grep -q "^$3" <<<"$way" || { echo "$1: a rename should start with $3" >&2; ok=false; }
+    $ok || failed+=("$1")
+}
+
+atomic="renameat2 = 0"
+linked="renameat2 = -1 EINVAL, link = 0, unlink = 0"
+
+local_fs() { # name, mkfs command, mount type
+    local img=$lab/$1.img mnt=$lab/$1
+    truncate -s 64M "$img"
+    $2 "$img" >"$lab/$1.mkfs.log" 2>&1 || { cat "$lab/$1.mkfs.log" >&2; failed+=("$1"); return; }
+    mkdir -p "$mnt"
+    mount -t "$3" -o loop "$img" "$mnt" || { failed+=("$1"); return; }
+    check "$1" "$mnt" "$atomic"
+    umount "$mnt"
+    rm -f "$img"
+}
+
+local_fs vfat "mkfs.vfat -F 32" vfat
+local_fs exfat mkfs.exfat exfat
+local_fs ntfs3 "mkntfs -Q -F" ntfs3
+
+# NFS: a tmpfs exported by the VM's kernel server, mounted over the loopback.
+mkdir -p "$lab/export" "$lab/nfs"
+mount -t tmpfs tmpfs "$lab/export"
+mount -t nfsd nfsd /proc/fs/nfsd
+# fsid=0 makes the export NFSv4's root, as the VM's own root (9p) cannot be exported.
+echo "$lab/export 127.0.0.1(rw,no_root_squash,insecure,no_subtree_check,fsid=0)" >/etc/exports
+rpcbind -w && servers+=("$(pidof rpcbind)")
+exportfs -ra
+rpc.mountd && servers+=("$(pidof rpc.mountd)")
+# A fresh NFSv4 server holds new opens for its grace period, 90 s by default.
+echo 10 >/proc/fs/nfsd/nfsv4leasetime
+echo 10 >/proc/fs/nfsd/nfsv4gracetime
+rpc.nfsd 4
+for vers in 3 4.2; do
+    opts="vers=$vers"
+    [ "$vers" != 3 ] || opts="$opts,nolock"
+    export=$lab/export
+    [ "$vers" = 3 ] || export=/
+    if mount -t nfs -o "$opts" "127.0.0.1:$export" "$lab/nfs"; then
+        check "nfs$vers" "$lab/nfs" "$linked"
+        umount "$lab/nfs"
+    else
+        failed+=("nfs$vers")
+    fi
+done
+rpc.nfsd 0
+exportfs -ua
+
+# SMB 3.1.1: a tmpfs shared by the VM's Samba, mounted by the kernel's cifs client, with the
+# SMB3 unix extensions and without them.
+mkdir -p "$lab/share" "$lab/smb"
+mount -t tmpfs tmpfs "$lab/share"
+cat >/etc/samba/smb.conf <<EOF
+[global]
+    server role = standalone server
+    interfaces = lo
+    bind interfaces only = yes
+    server min protocol = SMB3_11
+    smb3 unix extensions = yes
+    log file = $lab/samba.log
+[lab]
+    path = $lab/share
+    read only = no
+EOF
+# A password of this run's own, for a user of a VM that has no network.
+password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+printf '%s\n%s\n' "$password" "$password" | smbpasswd -a -s root >/dev/null
+smbd --daemon 2>"$lab/smbd.err" && sleep 1 && servers+=($(pidof smbd))
+for unix in unix nounix; do
+    if mount -t cifs //127.0.0.1/lab "$lab/smb" -o "vers=3.1.1,username=root,password=$password,$unix"; then
+        check "smb3 ($unix)" "$lab/smb" "$atomic"
+        umount "$lab/smb"
+    else
+        failed+=("smb3 ($unix)")
+    fi
+done
+
+if ((${#failed[@]})); then
+    echo "kernel lab: failed on ${failed[*]}" >&2
+    exit 1
+fi
+echo "kernel lab: all passed"
