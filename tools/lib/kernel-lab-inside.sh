@@ -18,6 +18,7 @@ stop_servers() {
 trap stop_servers EXIT
 
 ip link set lo up
+echo "kernel lab: Linux $(uname -r), Samba $(smbd --version | sed "s/^Version //")"
 for m in loop vfat exfat ntfs3 nfs nfsd cifs; do modprobe "$m" || echo "lab: cannot load $m" >&2; done
 
 # The calls that renamed 01.in in a one-case run, as strace shows them.
