@@ -6,7 +6,7 @@
 
 /// Exit statuses: the run's whole outcome. Failed renames leave the status at 0.
 constexpr int kExitOk = 0;
-constexpr int kExitInfoFailed = 1; ///< ".info" could not be written
+constexpr int kExitInfoFailed = 1; ///< ".info" (for --help, standard output) could not be written
 constexpr int kExitBadCount = 2;   ///< no usable case count on standard input
 
 enum class CountStatus { ok, missing, out_of_range };
