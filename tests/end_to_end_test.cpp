@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -147,7 +145,7 @@ TEST_F(EndToEnd, InfoThatIsAFolderFailsAfterTheRenames)
 struct CommandLine {
     std::vector<std::string> args;
     std::string input;
-    std::string out_starts; // what standard output begins with
+    std::string out_starts; // what standard output begins with, where the run does not convert
     bool converts;
 };
 
@@ -168,7 +166,11 @@ TEST_P(EndToEndCommandLine, AnswersHelpAndVersionAndIgnoresTheRest)
     ToolRun run = run_tool(dir(), c.input, c.args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind(c.out_starts, 0), 0U) << run.out;
+    if (c.converts) {
+        EXPECT_EQ(run.out, "") << "a run writes to .info alone";
+    } else {
+        EXPECT_EQ(run.out.rfind(c.out_starts, 0), 0U) << run.out;
+    }
     EXPECT_EQ(snapshot(dir()), c.converts ? converted(2, "2") : before);
 }
 
