@@ -80,8 +80,7 @@ TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
     const std::string expected_reason =
         lang.translated ? reason_in(lang.locale, ENOENT) : reason_missing();
     if (!is_installed(lang.locale) || (lang.translated && expected_reason == reason_missing())) {
-        const char *ci = std::getenv("CI");
-        if (ci == nullptr || std::strcmp(ci, "true") != 0)
+        if (!under_ci())
             GTEST_SKIP() << lang.locale << " is not installed (localedef -i ru_RU -f "
                          << std::strchr(lang.locale, '.') + 1 << ' ' << lang.locale << ')';
         FAIL() << lang.locale << " is not installed, or gives no translation";

@@ -234,8 +234,7 @@ TEST(InfoFaults, FullDiskFailsTheRunWithItsReason)
     if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
-        const char *ci = std::getenv("CI");
-        if (ci != nullptr && std::strcmp(ci, "true") == 0 && geteuid() == 0)
+        if (under_ci() && geteuid() == 0)
             FAIL() << "cannot mount a small tmpfs: " << std::strerror(errno);
         GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
     }

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -117,4 +119,10 @@ std::vector<std::string> lines_of(const std::string &text)
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
     return lines;
+}
+
+bool under_ci()
+{
+    const char *ci = std::getenv("CI");
+    return ci != nullptr && std::strcmp(ci, "true") == 0;
 }

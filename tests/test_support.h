@@ -70,6 +70,9 @@ Snapshot converted(int count, const std::string &info_count);
 /// The lines of `text`, without their line ends ('\r' stays, as on Windows).
 std::vector<std::string> lines_of(const std::string &text);
 
+/// Whether the suite runs under CI (CI=true), where a test that cannot run must fail, not skip.
+bool under_ci();
+
 /// One message line as the tool prints it; standard error is a text stream too.
 inline std::string line(const std::string &text)
 {
