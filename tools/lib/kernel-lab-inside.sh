@@ -2,6 +2,7 @@
 # Runs inside the kernel lab's virtual machine (see tools/check-kernel-lab): mounts each file
 # system through the VM's own kernel, runs the tests there with TMPDIR inside the mount, and
 # checks the system calls a rename takes. Prints one line per file system, its name first.
+# The servers it starts end with the VM.
 # Usage: kernel-lab-inside.sh TESTS TOOL FILTER
 set -uo pipefail
 . "$(dirname "$0")/filesystem-tests.sh"
@@ -9,13 +10,6 @@ tests=$1 tool=$2 filter=$3
 lab=/run/lab
 mkdir -p "$lab"
 failed=()
-servers=()
-
-stop_servers() {
-    local pid
-    for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
-}
-trap stop_servers EXIT
 
 ip link set lo up
 echo "kernel lab: Linux $(uname -r), Samba $(smbd --version | sed "s/^Version //")"
@@ -69,9 +63,9 @@ mount -t tmpfs tmpfs "$lab/export"
 mount -t nfsd nfsd /proc/fs/nfsd
 # fsid=0 makes the export NFSv4's root, as the VM's own root (9p) cannot be exported.
 echo "$lab/export 127.0.0.1(rw,no_root_squash,insecure,no_subtree_check,fsid=0)" >/etc/exports
-rpcbind -w && servers+=("$(pidof rpcbind)")
+rpcbind -w
 exportfs -ra
-rpc.mountd && servers+=("$(pidof rpc.mountd)")
+rpc.mountd
 # A fresh NFSv4 server holds new opens for its grace period, 90 s by default.
 echo 10 >/proc/fs/nfsd/nfsv4leasetime
 echo 10 >/proc/fs/nfsd/nfsv4gracetime
@@ -110,7 +104,7 @@ EOF
 # A password of this run's own, for a user of a VM that has no network.
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
 printf '%s\n%s\n' "$password" "$password" | smbpasswd -a -s root >/dev/null
-smbd --daemon 2>"$lab/smbd.err" && sleep 1 && servers+=($(pidof smbd))
+smbd --daemon 2>"$lab/smbd.err" && sleep 1
 for unix in unix nounix; do
     if mount -t cifs //127.0.0.1/lab "$lab/smb" -o "vers=3.1.1,username=root,password=$password,$unix"; then
         check "smb3 ($unix)" "$lab/smb" "$atomic"
