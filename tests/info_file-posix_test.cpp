@@ -9,12 +9,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kOutside = "the user's own notes\n";
+constexpr int kNoSeccomp = 125;
 
 // A case folder `cases` inside a scratch folder, with a file beside it that a link can reach.
 class InfoKind : public ::testing::Test {
@@ -60,7 +68,13 @@ TEST_P(InfoKinds, OnlyARegularFileInTheFolderIsWritten)
     const Kind &k = GetParam();
     k.make(cases_);
     // A tool that blocks on a FIFO is ended by the alarm, and fails here, not the whole run.
-    ToolRun run = run_tool(cases_, "2", [] { alarm(10); }, {});
+    // The umask is the usual one, whatever the test runner's is.
+    ToolRun run = run_tool(cases_, "2",
+                           [] {
+                               alarm(10);
+                               umask(022);
+                           },
+                           {});
     EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
     EXPECT_EQ(run.status, k.status);
     EXPECT_EQ(run.err, k.reason.empty() ? "" : line("cannot write .info: " + k.reason));
@@ -104,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
              1, kNotRegular,
              [](const fs::path &top) {
                  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(top / "cases" / ".info")));
+             }},
+        // A judge running as another user must be able to read it.
+        Kind{"Absent", [](const fs::path &) {}, 0, "",
+             [](const fs::path &top) {
+                 EXPECT_EQ(fs::status(top / "cases" / ".info").permissions(), fs::perms(0644));
              }},
         Kind{"RegularWithOldContent",
              [](const fs::path &c) {
@@ -225,6 +244,84 @@ TEST(InfoFaults, FileSizeLimitFailsTheRunWithItsReason)
     expected[".info"] = "";
     EXPECT_EQ(snapshot(dir.path()), expected);
 }
+
+// In the child: every close(1) answers EIO and closes nothing, as NFS reports a write-back
+// that failed. Exits 125 where seccomp filters are refused.
+void fail_closes_of_stdout()
+{
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDOUT_FILENO, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(code)), code};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+        _exit(kNoSeccomp);
+}
+
+void stdout_on(const char *file)
+{
+    const int fd = open(file, O_WRONLY);
+    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0)
+        _exit(126);
+    close(fd);
+}
+
+struct StartingStdout {
+    const char *name;
+    std::vector<std::string> args;
+    std::function<void()> in_child;
+    int status;
+    std::string err;
+    bool converts; // the folder ends converted, with .info written in full
+};
+
+void PrintTo(const StartingStdout &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+class StdoutAtStart : public ::testing::TestWithParam<StartingStdout> {};
+
+// Standard output as the tool may find it: closed, unwritable, or one whose close fails.
+// .info must still be written through it, and every failure told apart from success.
+TEST_P(StdoutAtStart, EveryFailureIsReported)
+{
+    const StartingStdout &s = GetParam();
+    TempDir dir;
+    make_cases(dir.path(), 2);
+    const Snapshot before = snapshot(dir.path());
+    ToolRun run = run_tool(dir.path(), "2", s.args, s.in_child);
+    if (run.status == kNoSeccomp) {
+        // qemu's user-mode emulator refuses seccomp to its guest.
+        if (under_ci() && std::getenv("QEMU_AARCH64") == nullptr)
+            FAIL() << "seccomp filters are refused";
+        GTEST_SKIP() << "seccomp filters are refused";
+    }
+    EXPECT_EQ(run.status, s.status);
+    EXPECT_EQ(run.err, s.err);
+    EXPECT_EQ(snapshot(dir.path()), s.converts ? converted(2, "2") : before);
+}
+
+const std::string kStdoutFull =
+    line("cannot write to standard output: " + std::string(std::strerror(ENOSPC)));
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StdoutAtStart,
+    ::testing::Values(
+        StartingStdout{"Closed", {}, [] { close(STDOUT_FILENO); }, 0, "", true},
+        StartingStdout{"FullDevice", {}, [] { stdout_on("/dev/full"); }, 0, "", true},
+        StartingStdout{"CloseFails", {}, fail_closes_of_stdout, 1,
+                       line("cannot write .info: " + std::string(std::strerror(EIO))), true},
+        StartingStdout{"HelpOnAFullDevice", {"--help"}, [] { stdout_on("/dev/full"); }, 1,
+                       kStdoutFull, false},
+        StartingStdout{"VersionOnAFullDevice", {"--version"}, [] { stdout_on("/dev/full"); }, 1,
+                       kStdoutFull, false}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // A full disk: a tmpfs of a few pages, filled, in a mount namespace of this test process's
 // own, which ends with the process whatever happens.

@@ -168,13 +168,26 @@ INSTANTIATE_TEST_SUITE_P(
                   EACCES,
                   "renameat2 link lstat(to)"}));
 
-// The fallbacks run against the real file system, with the steps before them made to refuse
-// as a file system without them does.
-enum class Way { link, checked_rename };
+// Every way runs against the real file system, the fallbacks with the steps before them made
+// to refuse as a file system without them does.
+enum class Way { atomic, link, checked_rename };
+
+const char *name_of(Way way)
+{
+    switch (way) {
+    case Way::atomic:
+        return "Atomic";
+    case Way::link:
+        return "LinkThenUnlink";
+    case Way::checked_rename:
+        return "CheckedRename";
+    }
+    return "?";
+}
 
 void PrintTo(Way way, std::ostream *os)
 {
-    *os << (way == Way::link ? "link then unlink" : "checked rename");
+    *os << name_of(way);
 }
 
 const RenameSteps kNoNoreplace = {[](const char *, const char *) { return EINVAL; },
@@ -190,11 +203,16 @@ const RenameSteps kNoLink = {[](const char *, const char *) { return EINVAL; },
                              kSystemSteps.rename,
                              kSystemSteps.same_file};
 
+const RenameSteps &steps_of(Way way)
+{
+    return way == Way::atomic ? kSystemSteps : way == Way::link ? kNoNoreplace : kNoLink;
+}
+
 class Fallback : public ::testing::TestWithParam<Way> {
   protected:
     int rename(const char *from, const char *to) const
     {
-        return rename_noreplace_by(GetParam() == Way::link ? kNoNoreplace : kNoLink, from, to);
+        return rename_noreplace_by(steps_of(GetParam()), from, to);
     }
 
   private:
@@ -234,9 +252,21 @@ TEST_P(Fallback, FinishesARenameCutBetweenLinkAndUnlink)
               (Snapshot{{".1.in", "source"}, {"02.in", "two"}, {".2.in", "<link to 02.in>"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Fallback, ::testing::Values(Way::link, Way::checked_rename),
-                         [](const auto &info) {
-                             return info.param == Way::link ? "LinkThenUnlink" : "CheckedRename";
-                         });
+// A dangling link is a name taken like any other: never replaced, and a missing source beside
+// it counts as renamed before, as any taken new name does.
+TEST_P(Fallback, DanglingLinkUnderTheNewNameIsTaken)
+{
+    write_file("04.in", "four");
+    if (symlink("nowhere", ".4.in") != 0 || symlink("nowhere", ".5.in") != 0)
+        GTEST_SKIP() << "this file system has no symbolic links";
+    const Snapshot before = snapshot(".");
+    EXPECT_EQ(rename("04.in", ".4.in"), EEXIST);
+    EXPECT_EQ(rename("05.in", ".5.in"), 0);
+    EXPECT_EQ(snapshot("."), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Fallback,
+                         ::testing::Values(Way::atomic, Way::link, Way::checked_rename),
+                         [](const auto &info) { return std::string(name_of(info.param)); });
 
 } // namespace

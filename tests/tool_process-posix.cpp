@@ -33,12 +33,18 @@ ToolRun start_and_wait(const fs::path &dir, const std::string &input,
             _exit(127);
         // The reasons the tests compare are the C library's English ones.
         setenv("LC_ALL", "C", 1);
+        // Opened before `in_child` may drop to a user who cannot reach the build folder (a
+        // clone under /root): the program is started from the descriptor, not its path.
+        const int exe = open(CASECONV_EXE, O_PATH | O_CLOEXEC);
         if (in_child)
             in_child();
         std::vector<char *> argv{const_cast<char *>("caseconv")};
         for (const std::string &arg : args)
             argv.push_back(const_cast<char *>(arg.c_str()));
         argv.push_back(nullptr);
+        (void)fexecve(exe, argv.data(), environ);
+        // An emulator that binfmt_misc starts needs the program's path, which a descriptor
+        // closed at exec no longer gives it.
         execv(CASECONV_EXE, argv.data());
         _exit(127);
     }
@@ -65,6 +71,12 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::vector<std::string> &args, const std::function<void()> &in_child)
+{
+    return start_and_wait(dir, input, args, in_child, {});
+}
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::vector<std::string> &args)
 {
     return start_and_wait(dir, input, args, {}, {});
@@ -73,12 +85,12 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
 ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::function<void(ToolHandle)> &while_running)
 {
-    return run_tool(dir, input, {}, while_running);
+    return start_and_wait(dir, input, {}, {}, while_running);
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input)
 {
-    return run_tool(dir, input, {}, {});
+    return start_and_wait(dir, input, {}, {}, {});
 }
 
 void kill_tool(ToolHandle tool)

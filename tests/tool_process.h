@@ -74,4 +74,9 @@ int run_tool_on_console(const std::filesystem::path &dir, const std::string &inp
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::function<void()> &in_child,
                  const std::function<void(ToolHandle)> &while_running);
+
+/// As run_tool(dir, input, args), and calls `in_child` in the child just before it starts
+/// the tool.
+ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
+                 const std::vector<std::string> &args, const std::function<void()> &in_child);
 #endif
