@@ -3,7 +3,9 @@
 #include "system_reason.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,71 @@ bool sys_same_file(const char *from, const char *to) noexcept
     struct stat b {};
     return lstat(from, &a) == 0 && lstat(to, &b) == 0 && !S_ISLNK(b.st_mode) &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Closes on every way out of sys_same_content.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(const char *name) noexcept
+        : fd(open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            (void)close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+};
+
+bool is_regular(int fd, off_t &size) noexcept
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = st.st_size;
+    return true;
+}
+
+// Fills `buf` unless the file ends first; the count read, or -1.
+ssize_t read_up_to(int fd, char *buf, std::size_t size) noexcept
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read(fd, buf + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool sys_same_content(const char *from, const char *to) noexcept
+{
+    // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from stalling the open; the kinds are
+    // decided on the files opened.
+    const Descriptor a(from);
+    const Descriptor b(to);
+    off_t size_a = 0;
+    off_t size_b = 0;
+    if (a.fd < 0 || b.fd < 0 || !is_regular(a.fd, size_a) || !is_regular(b.fd, size_b) ||
+        size_a != size_b)
+        return false;
+    static char buf_a[65536];
+    static char buf_b[sizeof buf_a];
+    for (;;) {
+        const ssize_t n = read_up_to(a.fd, buf_a, sizeof buf_a);
+        if (n < 0 || read_up_to(b.fd, buf_b, sizeof buf_b) != n ||
+            std::memcmp(buf_a, buf_b, static_cast<std::size_t>(n)) != 0)
+            return false;
+        if (n < static_cast<ssize_t>(sizeof buf_a))
+            return true;
+    }
 }
 
 bool cannot_noreplace(int err)
@@ -98,14 +165,17 @@ int first_way(const RenameSteps &steps, const char *from, const char *to)
 
 } // namespace
 
-const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,     sys_unlink, sys_lstat,
-                                  sys_rename,           sys_same_file};
+const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,      sys_unlink,      sys_lstat,
+                                  sys_rename,           sys_same_file, sys_same_content};
 
 int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
 {
     const int err = first_way(steps, from, to);
-    // Only a failure costs the look: the fast path stays one call.
-    if (err == EEXIST && steps.same_file(from, to))
+    // Only a failure costs the look: the fast path stays one call. Inode numbers answer
+    // cheaply where the file system keeps them; the bytes answer on one that does not (sshfs
+    // numbers each name of one file apart) and for a copy made by hand, which loses nothing
+    // either.
+    if (err == EEXIST && (steps.same_file(from, to) || steps.same_content(from, to)))
         return steps.unlink(from);
     if (err == ENOENT && steps.lstat(to) == 0)
         return 0;

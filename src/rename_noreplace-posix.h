@@ -11,6 +11,9 @@ struct RenameSteps {
     /// Whether `from` and `to` are two names of one file: same device and inode by lstat,
     /// and `to` no symbolic link.
     bool (*same_file)(const char *from, const char *to);
+    /// Whether `from` and `to` are both regular files, neither a symbolic link, holding the
+    /// same bytes: sizes compared first, then the bytes up to the first difference.
+    bool (*same_content)(const char *from, const char *to);
 };
 
 /// The real system calls.
@@ -24,9 +27,11 @@ extern const RenameSteps kSystemSteps;
 ///     and rename only when that answers ENOENT. Another process could create `to` between
 ///     the two calls; nothing better exists on such a file system.
 /// Whichever way refused a present `to`, a `to` that is another name of `from`'s own file (a
-/// link + unlink cut between its steps) finishes the rename: `from` is unlinked. Another
-/// process could swap `from` for a new file between that check and the unlink; only a
-/// second program writing the same name at that moment could meet it.
+/// link + unlink cut between its steps), or a regular file with exactly `from`'s bytes (the
+/// same cut where inode numbers do not show one file, as through sshfs), finishes the
+/// rename: `from` is unlinked, and nothing is lost. Another process could swap `from` for a
+/// new file between that check and the unlink; only a second program writing the same name
+/// at that moment could meet it.
 /// A missing `from` whose `to` exists was renamed before, by an earlier run: that is success.
 /// Returns 0, or the errno that explains the failure to a user: ENOENT for a missing `from`
 /// (and no `to`), EEXIST for a present `to`, whichever way was taken.

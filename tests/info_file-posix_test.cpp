@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -20,11 +20,11 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -315,12 +315,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartingStdout{"Closed", {}, [] { close(STDOUT_FILENO); }, 0, "", true},
         StartingStdout{"FullDevice", {}, [] { stdout_on("/dev/full"); }, 0, "", true},
-        StartingStdout{"CloseFails", {}, fail_closes_of_stdout, 1,
-                       line("cannot write .info: " + std::string(std::strerror(EIO))), true},
-        StartingStdout{"HelpOnAFullDevice", {"--help"}, [] { stdout_on("/dev/full"); }, 1,
-                       kStdoutFull, false},
-        StartingStdout{"VersionOnAFullDevice", {"--version"}, [] { stdout_on("/dev/full"); }, 1,
-                       kStdoutFull, false}),
+        StartingStdout{"CloseFails",
+                       {},
+                       fail_closes_of_stdout,
+                       1,
+                       line("cannot write .info: " + std::string(std::strerror(EIO))),
+                       true},
+        StartingStdout{
+            "HelpOnAFullDevice", {"--help"}, [] { stdout_on("/dev/full"); }, 1, kStdoutFull, false},
+        StartingStdout{"VersionOnAFullDevice",
+                       {"--version"},
+                       [] { stdout_on("/dev/full"); },
+                       1,
+                       kStdoutFull,
+                       false}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A full disk: a tmpfs of a few pages, filled, in a mount namespace of this test process's

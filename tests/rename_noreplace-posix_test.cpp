@@ -31,6 +31,7 @@ struct Script {
     int lstat_from = 0;
     int rename = 0;
     bool same_file = false;
+    bool same_content = false;
     std::string taken;
 };
 Script script;
@@ -57,6 +58,10 @@ const RenameSteps kScripted = {
         step("same_file", 0);
         return script.same_file;
     },
+    [](const char *, const char *) {
+        step("same_content", 0);
+        return script.same_content;
+    },
 };
 
 struct OrderCase {
@@ -82,89 +87,97 @@ TEST_P(FallbackOrder, TakesTheFirstWayThatWorksAndReportsTheRealReason)
     EXPECT_EQ(script.taken, GetParam().taken);
 }
 
-// Fields: renameat2, link, unlink(from), lstat(to), lstat(from), rename, same file.
+// Fields: renameat2, link, unlink(from), lstat(to), lstat(from), rename, same file, same
+// content.
 INSTANTIATE_TEST_SUITE_P(
     Answers, FallbackOrder,
     ::testing::Values(
-        OrderCase{"atomic rename", {0, 0, 0, 0, 0, 0, false, {}}, 0, "renameat2"},
+        OrderCase{"atomic rename", {0, 0, 0, 0, 0, 0, false, false, {}}, 0, "renameat2"},
         OrderCase{"atomic: missing",
-                  {ENOENT, 0, 0, ENOENT, 0, 0, false, {}},
+                  {ENOENT, 0, 0, ENOENT, 0, 0, false, false, {}},
                   ENOENT,
                   "renameat2 lstat(to)"},
         OrderCase{"atomic: missing, renamed by an earlier run",
-                  {ENOENT, 0, 0, 0, 0, 0, false, {}},
+                  {ENOENT, 0, 0, 0, 0, 0, false, false, {}},
                   0,
                   "renameat2 lstat(to)"},
-        OrderCase{
-            "atomic: exists", {EEXIST, 0, 0, 0, 0, 0, false, {}}, EEXIST, "renameat2 same_file"},
+        OrderCase{"atomic: exists",
+                  {EEXIST, 0, 0, 0, 0, 0, false, false, {}},
+                  EEXIST,
+                  "renameat2 same_file same_content"},
         OrderCase{"atomic: exists as the same file, source name removed",
-                  {EEXIST, 0, 0, 0, 0, 0, true, {}},
+                  {EEXIST, 0, 0, 0, 0, 0, true, false, {}},
                   0,
                   "renameat2 same_file unlink(from)"},
         OrderCase{"same file: removing the source name fails",
-                  {EEXIST, 0, EACCES, 0, 0, 0, true, {}},
+                  {EEXIST, 0, EACCES, 0, 0, 0, true, false, {}},
                   EACCES,
                   "renameat2 same_file unlink(from)"},
-        OrderCase{"atomic: other", {EACCES, 0, 0, 0, 0, 0, false, {}}, EACCES, "renameat2"},
-        OrderCase{"link", {EINVAL, 0, 0, 0, 0, 0, false, {}}, 0, "renameat2 link unlink(from)"},
+        OrderCase{"atomic: other", {EACCES, 0, 0, 0, 0, 0, false, false, {}}, EACCES, "renameat2"},
+        OrderCase{
+            "link", {EINVAL, 0, 0, 0, 0, 0, false, false, {}}, 0, "renameat2 link unlink(from)"},
         OrderCase{"link after ENOSYS",
-                  {ENOSYS, 0, 0, 0, 0, 0, false, {}},
+                  {ENOSYS, 0, 0, 0, 0, 0, false, false, {}},
                   0,
                   "renameat2 link unlink(from)"},
         OrderCase{"link after ENOTSUP",
-                  {ENOTSUP, 0, 0, 0, 0, 0, false, {}},
+                  {ENOTSUP, 0, 0, 0, 0, 0, false, false, {}},
                   0,
                   "renameat2 link unlink(from)"},
         OrderCase{"link: missing",
-                  {EINVAL, ENOENT, 0, ENOENT, 0, 0, false, {}},
+                  {EINVAL, ENOENT, 0, ENOENT, 0, 0, false, false, {}},
                   ENOENT,
                   "renameat2 link lstat(to)"},
         OrderCase{"link: missing, renamed by an earlier run",
-                  {EINVAL, ENOENT, 0, 0, 0, 0, false, {}},
+                  {EINVAL, ENOENT, 0, 0, 0, 0, false, false, {}},
                   0,
                   "renameat2 link lstat(to)"},
         OrderCase{"link: exists",
-                  {EINVAL, EEXIST, 0, 0, 0, 0, false, {}},
+                  {EINVAL, EEXIST, 0, 0, 0, 0, false, false, {}},
                   EEXIST,
-                  "renameat2 link same_file"},
+                  "renameat2 link same_file same_content"},
         OrderCase{"link: exists as the same file, source name removed",
-                  {EINVAL, EEXIST, 0, 0, 0, 0, true, {}},
+                  {EINVAL, EEXIST, 0, 0, 0, 0, true, false, {}},
                   0,
                   "renameat2 link same_file unlink(from)"},
+        OrderCase{"link: exists with the same bytes, source name removed",
+                  {EINVAL, EEXIST, 0, 0, 0, 0, false, true, {}},
+                  0,
+                  "renameat2 link same_file same_content unlink(from)"},
         OrderCase{"link: unlink fails, new name taken back",
-                  {EINVAL, 0, EBUSY, 0, 0, 0, false, {}},
+                  {EINVAL, 0, EBUSY, 0, 0, 0, false, false, {}},
                   EBUSY,
                   "renameat2 link unlink(from) unlink(to)"},
         OrderCase{"checked rename after EPERM",
-                  {EINVAL, EPERM, 0, ENOENT, 0, 0, false, {}},
+                  {EINVAL, EPERM, 0, ENOENT, 0, 0, false, false, {}},
                   0,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename after ENOTSUP",
-                  {EINVAL, ENOTSUP, 0, ENOENT, 0, 0, false, {}},
+                  {EINVAL, ENOTSUP, 0, ENOENT, 0, 0, false, false, {}},
                   0,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename after ENOSYS",
-                  {ENOSYS, ENOSYS, 0, ENOENT, 0, 0, false, {}},
+                  {ENOSYS, ENOSYS, 0, ENOENT, 0, 0, false, false, {}},
                   0,
                   "renameat2 link lstat(to) rename"},
         OrderCase{"checked rename: exists",
-                  {EINVAL, EPERM, 0, 0, 0, 0, false, {}},
+                  {EINVAL, EPERM, 0, 0, 0, 0, false, false, {}},
                   EEXIST,
-                  "renameat2 link lstat(to) lstat(from) same_file"},
+                  "renameat2 link lstat(to) lstat(from) same_file same_content"},
         OrderCase{"checked rename: exists as the same file, source name removed",
-                  {EINVAL, EPERM, 0, 0, 0, 0, true, {}},
+                  {EINVAL, EPERM, 0, 0, 0, 0, true, false, {}},
                   0,
                   "renameat2 link lstat(to) lstat(from) same_file unlink(from)"},
         OrderCase{"checked rename: exists, source missing: renamed by an earlier run",
-                  {EINVAL, EPERM, 0, 0, ENOENT, 0, false, {}},
+                  {EINVAL, EPERM, 0, 0, ENOENT, 0, false, false, {}},
                   0,
                   "renameat2 link lstat(to) lstat(from) lstat(to)"},
         OrderCase{"checked rename: missing",
-                  {EINVAL, EPERM, 0, ENOENT, 0, ENOENT, false, {}},
+                  {EINVAL, EPERM, 0, ENOENT, 0, ENOENT, false, false, {}},
                   ENOENT,
                   "renameat2 link lstat(to) rename lstat(to)"},
         OrderCase{"checked rename: cannot look",
-                  {EINVAL, EPERM, 0, EACCES, 0, 0, false, {}},
+                  {EINVAL, EPERM, 0, EACCES, 0, 0, false, false, {}},
                   EACCES,
                   "renameat2 link lstat(to)"}));
 
@@ -195,13 +208,15 @@ const RenameSteps kNoNoreplace = {[](const char *, const char *) { return EINVAL
                                   kSystemSteps.unlink,
                                   kSystemSteps.lstat,
                                   kSystemSteps.rename,
-                                  kSystemSteps.same_file};
+                                  kSystemSteps.same_file,
+                                  kSystemSteps.same_content};
 const RenameSteps kNoLink = {[](const char *, const char *) { return EINVAL; },
                              [](const char *, const char *) { return EPERM; },
                              kSystemSteps.unlink,
                              kSystemSteps.lstat,
                              kSystemSteps.rename,
-                             kSystemSteps.same_file};
+                             kSystemSteps.same_file,
+                             kSystemSteps.same_content};
 
 const RenameSteps &steps_of(Way way)
 {
@@ -250,6 +265,34 @@ TEST_P(Fallback, FinishesARenameCutBetweenLinkAndUnlink)
     EXPECT_EQ(rename("02.in", ".2.in"), EEXIST);
     EXPECT_EQ(snapshot("."),
               (Snapshot{{".1.in", "source"}, {"02.in", "two"}, {".2.in", "<link to 02.in>"}}));
+}
+
+// Where inode numbers do not show one file (sshfs numbers each name apart), the bytes do; a
+// file of the same size with other bytes, or a link to the same bytes, is still refused.
+TEST_P(Fallback, SameBytesUnderTheNewNameFinishTheRename)
+{
+    const std::string big(200000, 'x'); // longer than one read, differing past it
+    write_file("01.in", big + "1");
+    write_file(".1.in", big + "1");
+    write_file("02.in", big + "2");
+    write_file(".2.in", big + "3");
+    write_file("03.in", "three");
+    write_file("three", "three");
+    write_file("04.in", "");
+    write_file(".4.in", "");
+    if (symlink("three", ".3.in") != 0)
+        GTEST_SKIP() << "this file system has no symbolic links";
+    EXPECT_EQ(rename("01.in", ".1.in"), 0);
+    EXPECT_EQ(rename("02.in", ".2.in"), EEXIST);
+    EXPECT_EQ(rename("03.in", ".3.in"), EEXIST);
+    EXPECT_EQ(rename("04.in", ".4.in"), 0);
+    EXPECT_EQ(snapshot("."), (Snapshot{{".1.in", big + "1"},
+                                       {"02.in", big + "2"},
+                                       {".2.in", big + "3"},
+                                       {"03.in", "three"},
+                                       {".3.in", "<link to three>"},
+                                       {"three", "three"},
+                                       {".4.in", ""}}));
 }
 
 // A dangling link is a name taken like any other: never replaced, and a missing source beside
