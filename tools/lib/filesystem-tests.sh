@@ -9,10 +9,11 @@ run_filesystem_tests() { # name, folder, suite, filter, log
     local start=$SECONDS passed failed status=0
     TMPDIR="$2" "$3" --gtest_filter="$4" --gtest_brief=1 >"$5" 2>&1 || status=$?
     passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$5")
-    failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$5")
+    # --gtest_brief prints a line for each failed test and no count of them.
+    failed=$(grep -cE '^\[  FAILED  \] .*\([0-9]+ ms\)$' "$5" || true)
     echo "$1: ${passed:-0} passed, ${failed:-0} failed, in $((SECONDS - start)) s"
     [ "$status" = 0 ] && [ -n "$passed" ] && return 0
-    if [ -n "$passed$failed" ]; then
+    if [ -n "$passed" ] || [ "$failed" != 0 ]; then
         grep -E '^\[  FAILED|Failure|Expected|Which is|actual' "$5" | head -40 >&2
     else
         tail -20 "$5" >&2
