@@ -1,7 +1,5 @@
 #include "command_interpreter.h"
 
-#include "rename_noreplace.h"
-
 #include <cstddef>
 #include <cstring>
 
@@ -69,14 +67,29 @@ const char *parse_command(std::string_view line, RenameCommand &cmd)
     return nullptr;
 }
 
-const char *run_command(const char *line)
+namespace {
+
+// Parses `line` and hands its two names, NUL-terminated, to `rename`.
+RenameResult carry_out(const char *line, RenameResult (*rename)(const char *, const char *))
 {
     RenameCommand cmd;
     if (const char *reason = parse_command(line, cmd))
-        return reason;
+        return {Outcome::failed, reason};
     char from[kMaxName];
     char to[kMaxName];
     if (!copy_name(cmd.from, from) || !copy_name(cmd.to, to))
-        return "file name too long";
-    return rename_noreplace(from, to);
+        return {Outcome::failed, "file name too long"};
+    return rename(from, to);
+}
+
+} // namespace
+
+RenameResult run_command(const char *line)
+{
+    return carry_out(line, rename_noreplace);
+}
+
+RenameResult preview_command(const char *line)
+{
+    return carry_out(line, preview_rename);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_noreplace.h"
+
 #include <string_view>
 
 /// The two file names of a rename command, as views into the command line.
@@ -15,7 +17,9 @@ struct RenameCommand {
 const char *parse_command(std::string_view line, RenameCommand &cmd);
 
 /// Carries out one command line and returns once the rename has finished.
-/// Never replaces an existing file.
-/// Returns nullptr on success, or the reason it failed; the text stays valid until the
-/// next call. Prints nothing.
-const char *run_command(const char *line);
+/// Never replaces an existing file. A line that is no such command fails with the reason.
+/// The reason's text stays valid until the next call. Prints nothing.
+RenameResult run_command(const char *line);
+
+/// What run_command would answer for `line`, found by looking only (see preview_rename).
+RenameResult preview_command(const char *line);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #ifndef CASECONV_VERSION
@@ -14,41 +15,123 @@
 
 Request read_command_line(int argc, const char *const *argv)
 {
+    Request request;
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || is_native_help_option(arg))
-            return Request::help;
-        if (arg == "--version")
-            return Request::version;
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h" || is_native_help_option(arg))) {
+            request.action = Action::help;
+            return request;
+        } else if (options && arg == "--version") {
+            request.action = Action::version;
+            return request;
+        } else if (options && (arg == "-n" || arg == "--dry-run")) {
+            request.dry_run = true;
+        } else if (options && arg.front() == '-') {
+            request.action = Action::unknown_option;
+            request.word = argv[i];
+            return request;
+        } else if (request.folder == nullptr) {
+            request.folder = argv[i];
+        } else if (request.word == nullptr) {
+            request.word = argv[i];
+        }
     }
-    return Request::convert;
+    // A later help, version or unknown option still decides, so a second folder only now.
+    if (request.word != nullptr)
+        request.action = Action::too_many_folders;
+    return request;
 }
 
-int answer(Request request)
+namespace {
+
+int print_help()
 {
-    if (request == Request::version) {
+    (void)std::printf(
+        "Usage: echo COUNT | caseconv [-n] [FOLDER]\n"
+        "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
+        "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
+        "file, then writes .info there: COUNT and 1000.\n"
+        "Case i's input file is named i, zero-padded to two digits, then .in (01.in, 12.in,\n"
+        "100.in), and becomes a dot, i, then .in (.1.in); its answer file (01.ans) becomes\n"
+        ".1.out. Every new name begins with a dot: ls -A shows them, and zip -r t.zip .\n"
+        "(not *) packs them.\n"
+        "COUNT is read from standard input as C's scanf(\"%%d\") reads it: +4 is 4, 5x is 5,\n"
+        "7 9 is 7.\n"
+        "\n"
+        "  -n, --dry-run   change nothing: list the renames and the .info the run would\n"
+        "                  make, and report what it would report\n"
+        "  %s  print this help and exit\n"
+        "  --version       print the version and exit\n"
+        "  --              end of the options: a FOLDER after it may begin with -\n"
+        "\n"
+        "Exit status:\n"
+        "  %d  every case file has its new name (renamed now or before), .info written\n"
+        "  %d  the count was read and something failed; each failure was reported\n"
+        "  %d  nothing was touched: a wrong command line, no count, or a count outside\n"
+        "     -2147483648..2147483647\n"
+        "\n"
+        "Messages, one line each on standard error:\n"
+        "  caseconv: ren 05.in .5.in: REASON\n"
+        "  caseconv: cannot write .info: REASON\n"
+        "  caseconv: FOLDER holds none of the 12 cases: .info not written\n"
+        "  caseconv: count 12 may be short: 13.in is here too   (status unchanged)\n"
+        "  caseconv: cannot enter FOLDER: REASON\n"
+        "  caseconv: unknown option --x: see caseconv --help\n"
+        "  caseconv: second folder B: one folder at most\n"
+        "  caseconv: expected the number of cases on standard input\n"
+        "  caseconv: case count out of range: 99999999999\n"
+        "  caseconv: cannot write to standard output: REASON\n"
+        "Renames reach the disk in the system's own time: run sync before you switch off.\n"
+        "\n"
+        "%s\n",
+        kHelpOptions, kExitOk, kExitFailed, kExitUsage, kManual);
+    return kExitOk;
+}
+
+bool is_digits(std::string_view word)
+{
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+int answer(const Request &request)
+{
+    switch (request.action) {
+    case Action::unknown_option:
+        report_error(std::string("unknown option ") + request.word, "see caseconv --help");
+        return kExitUsage;
+    case Action::too_many_folders:
+        report_error(std::string("second folder ") + request.word, "one folder at most");
+        return kExitUsage;
+    case Action::version:
         (void)std::fputs("caseconv " CASECONV_VERSION "\n", stdout);
-    } else {
-        (void)std::printf(
-            "Usage: echo COUNT | caseconv\n"
-            "Renames the COUNT numbered test cases in the current folder to the dotted layout,\n"
-            "one at a time in ascending order (01.in to .1.in, 01.ans to .1.out, ...), never\n"
-            "replacing a file, then writes .info: COUNT and 1000. The count is read from\n"
-            "standard input; other arguments are ignored.\n"
-            "\n"
-            "  %s  print this help and exit\n"
-            "  --version       print the version and exit\n"
-            "\n"
-            "Exit status:\n"
-            "  %d  .info was written; renames that failed, if any, were reported\n"
-            "  %d  .info could not be written; every rename was tried first\n"
-            "  %d  no case count on standard input; nothing was changed\n"
-            "\n"
-            "%s\n",
-            kHelpOptions, kExitOk, kExitInfoFailed, kExitBadCount, kManual);
+        break;
+    case Action::help:
+    case Action::convert:
+        (void)print_help();
+        break;
     }
     if (std::fflush(stdout) == 0)
         return kExitOk;
     report_error("cannot write to standard output", stdout_failure_reason(errno));
-    return kExitInfoFailed;
+    return kExitFailed;
+}
+
+bool enter_requested_folder(const Request &request)
+{
+    if (request.folder == nullptr)
+        return true;
+    const char *reason = enter_folder(request.folder);
+    if (reason == nullptr)
+        return true;
+    std::string why = reason;
+    if (is_digits(request.folder))
+        why += std::string(" (the count is read from standard input: echo ") + request.folder +
+               " | caseconv)";
+    report_error(std::string("cannot enter ") + request.folder, why);
+    return false;
 }

@@ -1,12 +1,31 @@
 #pragma once
 
-/// What the command line asks for. Every word but the help and version options is ignored,
-/// so a run converts whatever else is given.
-enum class Request { convert, help, version };
+/// What the command line asks for.
+enum class Action {
+    convert,         ///< the run, in `folder` if one is given
+    help,            ///< print the usage
+    version,         ///< print the name and version
+    unknown_option,  ///< `word` is an option the tool does not know
+    too_many_folders ///< `word` is a second folder
+};
 
-/// The first of `--help`, `-h` (and `/?` on Windows) or `--version` among the arguments
-/// decides; without one the run converts.
+struct Request {
+    Action action = Action::convert;
+    bool dry_run = false;         ///< -n, --dry-run: change nothing, list what would be done
+    const char *folder = nullptr; ///< the folder to work in; nullptr for the current one
+    const char *word = nullptr;   ///< the word that made the command line wrong
+};
+
+/// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
+/// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`
+/// and `--dry-run`) decides. Any other word, and every word after `--`, is a folder; one at
+/// most.
 Request read_command_line(int argc, const char *const *argv);
 
-/// Prints the usage, or the name and version, to standard output. Returns the exit status.
-int answer(Request request);
+/// Answers a request that is not a run: prints the usage or the version to standard output,
+/// or reports a wrong command line. Returns the exit status.
+int answer(const Request &request);
+
+/// Enters the request's folder, if it names one; reports a failure, with a hint where the
+/// folder looks like a count. Returns whether the run may go on.
+bool enter_requested_folder(const Request &request);

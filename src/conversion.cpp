@@ -3,9 +3,12 @@
 #include "command_interpreter.h"
 #include "info_file.h"
 #include "message_line.h"
+#include "process.h"
+#include "stdout_file.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -74,26 +77,73 @@ void report_error(std::string_view what, std::string_view reason)
     write_error_line({line, std::min(static_cast<std::size_t>(n), sizeof line - 1)});
 }
 
-int run_conversion(std::FILE *in)
+namespace {
+
+// One look at the case after the last, under its four names: a count typed short leaves it
+// there. The count alone still decides what is renamed.
+void point_out_next_case(int count)
+{
+    if (count == INT_MAX)
+        return;
+    const int next = count < 1 ? 1 : count + 1;
+    char names[4][32];
+    (void)std::snprintf(names[0], sizeof names[0], "%02d.in", next);
+    (void)std::snprintf(names[1], sizeof names[1], "%02d.ans", next);
+    (void)std::snprintf(names[2], sizeof names[2], ".%d.in", next);
+    (void)std::snprintf(names[3], sizeof names[3], ".%d.out", next);
+    for (const char *name : names) {
+        if (name_exists(name)) {
+            report_error("count " + std::to_string(count) + " may be short",
+                         std::string(name) + " is here too");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int run_conversion(std::FILE *in, bool dry_run)
 {
     CaseCount count = read_case_count(in);
     if (count.status == CountStatus::missing) {
         report_error("expected the number of cases on standard input", {});
-        return kExitBadCount;
+        return kExitUsage;
     }
     if (count.status == CountStatus::out_of_range) {
         report_error("case count out of range", count.text);
-        return kExitBadCount;
+        return kExitUsage;
     }
 
-    for_each_command(1, count.value, [](const char *command) {
-        if (const char *reason = run_command(command))
-            report_error(command, reason);
+    bool failed = false;
+    bool found = false;
+    for_each_command(1, count.value, [&](const char *command) {
+        const RenameResult result = dry_run ? preview_command(command) : run_command(command);
+        found = found || result.outcome != Outcome::missing;
+        if (result.reason != nullptr) {
+            report_error(command, result.reason);
+            failed = true;
+        } else if (result.outcome == Outcome::renames) {
+            (void)std::printf("%s\n", command);
+        }
     });
 
-    if (const char *reason = write_info_file(count.value)) {
+    if (count.value >= 1 && !found) {
+        // Not a folder of these cases: a .info here would belong to something else.
+        const std::string what = std::string(current_folder()) + " holds none of the " +
+                                 std::to_string(count.value) + " cases";
+        report_error(what, ".info not written");
+        failed = true;
+    } else if (const char *reason =
+                   dry_run ? preview_reopen_stdout(".info") : write_info_file(count.value)) {
         report_error("cannot write .info", reason);
-        return kExitInfoFailed;
+        failed = true;
+    } else if (dry_run) {
+        (void)std::printf("write .info: %d, 1000\n", count.value);
     }
-    return kExitOk;
+    point_out_next_case(count.value);
+    if (dry_run && std::fflush(stdout) != 0) {
+        report_error("cannot write to standard output", stdout_failure_reason(errno));
+        failed = true;
+    }
+    return failed ? kExitFailed : kExitOk;
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-/// Exit statuses: the run's whole outcome. Failed renames leave the status at 0.
-constexpr int kExitOk = 0;
-constexpr int kExitInfoFailed = 1; ///< ".info" (for --help, standard output) could not be written
-constexpr int kExitBadCount = 2;   ///< no usable case count on standard input
+/// Exit statuses: the run's whole outcome.
+constexpr int kExitOk = 0;     ///< every file of the count has its new name; .info was written
+constexpr int kExitFailed = 1; ///< the count was read and something failed, and was reported
+constexpr int kExitUsage = 2;  ///< nothing touched: a wrong command line, or no usable count
 
 enum class CountStatus { ok, missing, out_of_range };
 
@@ -47,6 +47,9 @@ template <class Sink> void for_each_command(int first, int count, Sink &&sink)
 /// program prints.
 void report_error(std::string_view what, std::string_view reason);
 
-/// The whole run: reads the count from `in`, renames every case, writes ".info".
-/// Returns the exit status.
-int run_conversion(std::FILE *in);
+/// The whole run in the current folder: reads the count from `in`, renames every case, writes
+/// ".info" unless none of the cases was found under either name, and points out a next case
+/// that is there too. A `dry_run` changes nothing: it lists on standard output the renames and
+/// the ".info" the run would make, and reports what the run would report, as far as looking
+/// can tell. Returns the exit status.
+int run_conversion(std::FILE *in, bool dry_run);

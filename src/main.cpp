@@ -7,8 +7,10 @@
 int main(int argc, char **argv)
 {
     const Request request = read_command_line(argc, argv);
-    if (request != Request::convert)
+    if (request.action != Action::convert)
         return answer(request);
     prepare_process();
-    return run_conversion(stdin);
+    if (!enter_requested_folder(request))
+        return kExitUsage;
+    return run_conversion(stdin, request.dry_run);
 }

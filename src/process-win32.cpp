@@ -1,4 +1,7 @@
 #include "process.h"
+#include "system_reason.h"
+
+#include <windows.h>
 
 bool is_native_help_option(std::string_view arg)
 {
@@ -9,3 +12,20 @@ const char *const kHelpOptions = "/?, -h, --help";
 const char *const kManual = "The manual: README.md, beside caseconv.exe";
 
 void prepare_process() {}
+
+const char *enter_folder(const char *folder)
+{
+    return SetCurrentDirectoryA(folder) ? nullptr : system_reason(GetLastError());
+}
+
+const char *current_folder()
+{
+    // Messages are UTF-8; the ANSI code page cannot name every folder.
+    static wchar_t wide[32768];
+    static char name[sizeof wide / sizeof wide[0] * 3];
+    const DWORD n = GetCurrentDirectoryW(sizeof wide / sizeof wide[0], wide);
+    if (n == 0 || n >= sizeof wide / sizeof wide[0] ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, name, sizeof name, nullptr, nullptr) == 0)
+        return ".";
+    return name;
+}

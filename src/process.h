@@ -11,6 +11,12 @@ extern const char *const kHelpOptions;
 /// Where the usage sends a reader for the manual.
 extern const char *const kManual;
 
+/// Makes `folder` the current folder. Returns nullptr, or the system's reason.
+const char *enter_folder(const char *folder);
+
+/// The current folder's full name, for messages; "." where the system cannot tell.
+const char *current_folder();
+
 /// Sets the process up for the run, the platform's way. On POSIX a write past a file-size
 /// limit (ulimit -f) then fails with EFBIG, and is reported, instead of killing the tool.
 void prepare_process();

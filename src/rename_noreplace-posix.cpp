@@ -171,19 +171,43 @@ const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,      sys_unlin
 int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
 {
     const int err = first_way(steps, from, to);
+    if (err == 0)
+        return 0;
     // Only a failure costs the look: the fast path stays one call. Inode numbers answer
     // cheaply where the file system keeps them; the bytes answer on one that does not (sshfs
     // numbers each name of one file apart) and for a copy made by hand, which loses nothing
     // either.
-    if (err == EEXIST && (steps.same_file(from, to) || steps.same_content(from, to)))
-        return steps.unlink(from);
-    if (err == ENOENT && steps.lstat(to) == 0)
-        return 0;
-    return err;
+    if (err == EEXIST)
+        return steps.same_file(from, to) || steps.same_content(from, to) ? steps.unlink(from) : err;
+    // A read-only file system answers EROFS before it looks for the source at all: whatever
+    // the answer, a source that is gone was renamed before if its new name is there.
+    if (err != ENOENT && steps.lstat(from) != ENOENT)
+        return err;
+    return steps.lstat(to) == 0 ? 0 : ENOENT;
 }
 
-const char *rename_noreplace(const char *from, const char *to)
+RenameResult rename_noreplace(const char *from, const char *to)
 {
     const int err = rename_noreplace_by(kSystemSteps, from, to);
-    return err == 0 ? nullptr : system_reason(err);
+    if (err == 0)
+        return {};
+    return {err == ENOENT ? Outcome::missing : Outcome::failed, system_reason(err)};
+}
+
+RenameResult preview_rename(const char *from, const char *to)
+{
+    const int from_err = sys_lstat(from);
+    const int to_err = sys_lstat(to);
+    if (from_err == ENOENT)
+        return to_err == 0 ? RenameResult{} : RenameResult{Outcome::missing, system_reason(ENOENT)};
+    if (from_err != 0 || (to_err != 0 && to_err != ENOENT))
+        return {Outcome::failed, system_reason(from_err != 0 ? from_err : to_err)};
+    if (to_err == ENOENT || sys_same_file(from, to) || sys_same_content(from, to))
+        return {Outcome::renames, nullptr};
+    return {Outcome::failed, system_reason(EEXIST)};
+}
+
+bool name_exists(const char *name)
+{
+    return sys_lstat(name) == 0;
 }

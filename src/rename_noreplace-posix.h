@@ -32,7 +32,9 @@ extern const RenameSteps kSystemSteps;
 /// rename: `from` is unlinked, and nothing is lost. Another process could swap `from` for a
 /// new file between that check and the unlink; only a second program writing the same name
 /// at that moment could meet it.
-/// A missing `from` whose `to` exists was renamed before, by an earlier run: that is success.
-/// Returns 0, or the errno that explains the failure to a user: ENOENT for a missing `from`
-/// (and no `to`), EEXIST for a present `to`, whichever way was taken.
+/// A `from` that is gone while `to` exists was renamed before, by an earlier run: that is
+/// success, whatever the failure's errno (a read-only file system answers EROFS first).
+/// Returns 0, or the errno that explains the failure to a user: ENOENT for a `from` missing
+/// (and no `to`), whatever the system answered first, EEXIST for a present `to`, whichever
+/// way was taken.
 int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to);

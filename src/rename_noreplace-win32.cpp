@@ -14,6 +14,16 @@ bool is_held(DWORD err)
 
 unsigned run_wait_left = kHeldRunWaitMs;
 
+bool exists(const char *name)
+{
+    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool is_gone(const char *name)
+{
+    return !exists(name) && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 } // namespace
 
 unsigned held_file_pause(unsigned waited_ms, unsigned run_left_ms)
@@ -22,22 +32,52 @@ unsigned held_file_pause(unsigned waited_ms, unsigned run_left_ms)
     return std::min({next, kHeldFileWaitMs - std::min(waited_ms, kHeldFileWaitMs), run_left_ms});
 }
 
-const char *rename_noreplace(const char *from, const char *to)
+RenameResult rename_noreplace(const char *from, const char *to)
 {
     unsigned waited = 0;
     for (;;) {
         // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
         if (MoveFileExA(from, to, 0))
-            return nullptr;
+            return {};
         const DWORD err = GetLastError();
-        // A missing source under its new name: an earlier run renamed it.
-        if (err == ERROR_FILE_NOT_FOUND && GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES)
-            return nullptr;
         const unsigned pause = is_held(err) ? held_file_pause(waited, run_wait_left) : 0;
-        if (pause == 0)
-            return system_reason(err);
-        Sleep(pause);
-        waited += pause;
-        run_wait_left -= pause;
+        if (pause != 0) {
+            Sleep(pause);
+            waited += pause;
+            run_wait_left -= pause;
+            continue;
+        }
+        // A source that is gone under its new name: an earlier run renamed it, whatever the
+        // answer was.
+        if (err != ERROR_ALREADY_EXISTS && (err == ERROR_FILE_NOT_FOUND || is_gone(from))) {
+            if (exists(to))
+                return {};
+            return {Outcome::missing, system_reason(ERROR_FILE_NOT_FOUND)};
+        }
+        return {Outcome::failed, system_reason(err)};
     }
+}
+
+RenameResult preview_rename(const char *from, const char *to)
+{
+    if (!exists(from)) {
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_NOT_FOUND)
+            return {Outcome::failed, system_reason(err)};
+        if (exists(to))
+            return {};
+        return {Outcome::missing, system_reason(ERROR_FILE_NOT_FOUND)};
+    }
+    if (!exists(to)) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND)
+            return {Outcome::renames, nullptr};
+        return {Outcome::failed, system_reason(err)};
+    }
+    return {Outcome::failed, system_reason(ERROR_ALREADY_EXISTS)};
+}
+
+bool name_exists(const char *name)
+{
+    return exists(name);
 }

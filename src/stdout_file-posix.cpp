@@ -49,6 +49,25 @@ const char *reopen_stdout(const char *name)
     return reason;
 }
 
+const char *preview_reopen_stdout(const char *name)
+{
+    struct stat st {};
+    if (lstat(name, &st) != 0) {
+        if (errno != ENOENT)
+            return system_reason(errno);
+        // A new file needs a folder that may be written.
+        return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0 ? nullptr : system_reason(errno);
+    }
+    // The reasons the open itself would give.
+    if (S_ISLNK(st.st_mode))
+        return system_reason(ELOOP);
+    if (S_ISDIR(st.st_mode))
+        return system_reason(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0 ? nullptr : system_reason(errno);
+}
+
 const char *stdout_failure_reason(int err)
 {
     return system_reason(err);

@@ -62,6 +62,21 @@ const char *reopen_stdout(const char *name)
     return nullptr;
 }
 
+const char *preview_reopen_stdout(const char *name)
+{
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = GetLastError();
+        return err == ERROR_FILE_NOT_FOUND ? nullptr : system_reason(err);
+    }
+    // The reasons the open itself would give.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return system_reason(ERROR_ACCESS_DENIED);
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return kNotRegularFile;
+    return nullptr;
+}
+
 const char *stdout_failure_reason(int err)
 {
     // The C runtime keeps the system's own code of a failed write beside errno.

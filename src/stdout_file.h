@@ -13,6 +13,10 @@ constexpr const char *kNotRegularFile = "not a regular file";
 /// Returns nullptr, or the reason (see system_reason.h).
 const char *reopen_stdout(const char *name);
 
+/// Why reopen_stdout(name) would fail, found by looking only (a link, a folder, a special
+/// file, no right to write), or nullptr. Changes nothing.
+const char *preview_reopen_stdout(const char *name);
+
 /// The system's reason for a failed write to, or close of, the reopened standard output,
 /// where the C runtime set errno to `err`.
 const char *stdout_failure_reason(int err);

@@ -63,7 +63,7 @@ class RunCommand : public ::testing::Test {
 TEST_F(RunCommand, RenamesAndKeepsContents)
 {
     write_file("07.in", "seven");
-    EXPECT_EQ(run_command("ren 07.in .7.in"), nullptr);
+    EXPECT_EQ(run_command("ren 07.in .7.in").reason, nullptr);
     EXPECT_EQ(snapshot("."), (Snapshot{{".7.in", "seven"}}));
 }
 
@@ -77,7 +77,7 @@ TEST_F(RunCommand, FailsWithoutTouchingAnything)
     for (const char *line :
          {"ren 01.in .1.in", "ren 05.in .5.in", "ren 02.in sub/.2.in", "copy 02.in .2.in"}) {
         SCOPED_TRACE(line);
-        EXPECT_NE(run_command(line), nullptr);
+        EXPECT_NE(run_command(line).reason, nullptr);
         EXPECT_EQ(snapshot("."), before);
     }
 }

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <locale.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,12 +32,40 @@ TEST(EndToEndPosix, SecondRunFinishesRenamesCutBetweenLinkAndUnlink)
     write_file(d / ".3.in", "somebody's other file");
 
     ToolRun run = run_tool(d, "3");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, line("ren 03.in .3.in: " + reason_exists()));
     Snapshot expected = converted(3, "3");
     expected[".3.in"] = "somebody's other file";
     expected["03.in"] = input_of(3);
     EXPECT_EQ(snapshot(d), expected);
+}
+
+// A folder converted before, then mounted read-only (a CD, a share, a snapshot): the system
+// refuses every rename as read-only before it looks for the file, and still the second run
+// says nothing about the cases, only that .info cannot be written.
+TEST(EndToEndPosix, ReadOnlyConvertedFolderReportsOnlyInfo)
+{
+    TempDir dir;
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+        if (under_ci() && geteuid() == 0)
+            FAIL() << "cannot mount a small tmpfs: " << std::strerror(errno);
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+    }
+    struct Unmount {
+        const fs::path &at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{dir.path()};
+    make_cases(dir.path(), 3);
+    ASSERT_EQ(run_tool(dir.path(), "3").status, 0);
+    ASSERT_EQ(mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    ToolRun run = run_tool(dir.path(), "3");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(EROFS))));
+    EXPECT_EQ(snapshot(dir.path()), converted(3, "3"));
 }
 
 // The reason in `locale_name`, or nothing when that locale is not installed. Asked only of
@@ -96,7 +127,7 @@ TEST_P(EndToEndLanguage, ReasonIsInTheUsersLanguage)
                                setenv(lang.variable, lang.locale, 1);
                            },
                            {});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, line("ren 05.in .5.in: " + expected_reason));
     Snapshot expected = converted(12, "12");
     expected.erase(".5.in");

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,27 +24,239 @@ class EndToEnd : public ::testing::Test {
     TempDir dir_;
 };
 
-TEST_F(EndToEnd, ConvertsEveryCaseKeepingContents)
+// What a user sees in each kind of folder, and that a dry run foresees it: the dry run changes
+// nothing, reports the same lines with the same status, and lists exactly the renames the
+// real run then makes, and the .info it writes.
+struct Folder {
+    const char *name;
+    std::function<void(const fs::path &dir)> make;
+    int count;
+    int status;
+    std::vector<std::string> messages; // "<folder>" stands for the folder's full name
+    std::function<Snapshot()> after;   // the folder after the real run
+};
+
+void PrintTo(const Folder &f, std::ostream *os)
 {
-    make_cases(12);
-    ToolRun run = run_tool(dir(), "12\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(snapshot(dir()), converted(12, "12"));
+    *os << f.name;
 }
 
-TEST_F(EndToEnd, MissingFileFailsOnlyItsOwnRename)
+class EndToEndFolder : public EndToEnd, public ::testing::WithParamInterface<Folder> {};
+
+// Every rename of a run of `count`, in order, that turned a name of `before` into one of
+// `after`, as the dry run lists them; then the .info line, if the run wrote it.
+std::string renames_made(int count, const Snapshot &before, const Snapshot &after)
 {
-    make_cases(12);
-    fs::remove(dir() / "05.in");
-    ToolRun run = run_tool(dir(), "12");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, line("ren 05.in .5.in: " + reason_missing()));
-    Snapshot expected = converted(12, "12");
-    expected.erase(".5.in");
-    EXPECT_EQ(snapshot(dir()), expected);
+    std::string listed;
+    for (int i = 1; i <= count; ++i) {
+        for (const auto &[from, to] : {std::pair{padded_name(i, ".in"), dotted_name(i, ".in")},
+                                       {padded_name(i, ".ans"), dotted_name(i, ".out")}}) {
+            if (before.count(from) != 0 && after.count(from) == 0 && after.count(to) != 0)
+                listed += "ren " + from + " " + to + kEol;
+        }
+    }
+    const auto info_after = after.find(".info");
+    if (info_after != after.end() && info_after->second == info(std::to_string(count)))
+        listed += "write .info: " + std::to_string(count) + ", 1000" + kEol;
+    return listed;
 }
+
+TEST_P(EndToEndFolder, DryRunForeseesTheRun)
+{
+    const Folder &f = GetParam();
+    f.make(dir());
+    std::string messages;
+    for (const std::string &m : f.messages) {
+        std::string text = m;
+        if (const std::size_t at = text.find("<folder>"); at != std::string::npos)
+            text.replace(at, 8, fs::canonical(dir()).string());
+        messages += line(text);
+    }
+    const std::string count = std::to_string(f.count) + "\n";
+    const Snapshot before = snapshot(dir());
+
+    ToolRun dry = run_tool(dir(), count, {"--dry-run"});
+    EXPECT_EQ(snapshot(dir()), before) << "the dry run changed the folder";
+    ToolRun real = run_tool(dir(), count);
+    const Snapshot after = snapshot(dir());
+
+    EXPECT_EQ(real.status, f.status);
+    EXPECT_EQ(real.err, messages);
+    EXPECT_EQ(real.out, "");
+    EXPECT_EQ(after, f.after());
+    EXPECT_EQ(dry.status, real.status);
+    EXPECT_EQ(dry.err, real.err);
+    EXPECT_EQ(dry.out, renames_made(f.count, before, after));
+}
+
+Snapshot converted_but(int count, const Snapshot &changes)
+{
+    Snapshot s = converted(count, std::to_string(count));
+    for (const auto &[name, contents] : changes) {
+        if (contents.empty())
+            s.erase(name);
+        else
+            s[name] = contents;
+    }
+    return s;
+}
+
+void make_converted(const fs::path &dir, int count, int from = 1)
+{
+    for (int i = from; i <= count; ++i) {
+        write_file(dir / dotted_name(i, ".in"), input_of(i));
+        write_file(dir / dotted_name(i, ".out"), answer_of(i));
+    }
+}
+
+const std::string kOtherFile = "somebody's other file";
+const std::string kOtherInfo = "belongs to another tool\n";
+
+std::vector<std::string> all_missing(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        lines.push_back("ren " + padded_name(i, ".in") + " " + dotted_name(i, ".in") + ": " +
+                        reason_missing());
+        lines.push_back("ren " + padded_name(i, ".ans") + " " + dotted_name(i, ".out") + ": " +
+                        reason_missing());
+    }
+    return lines;
+}
+
+std::vector<std::string> plus(std::vector<std::string> lines, const std::string &last)
+{
+    lines.push_back(last);
+    return lines;
+}
+
+const std::vector<Folder> kFolders = {
+    {"AllCasesHere",
+     [](const fs::path &d) { make_cases(d, 12); },
+     12,
+     0,
+     {},
+     [] { return converted(12, "12"); }},
+    {"OneCaseMissing",
+     [](const fs::path &d) {
+         make_cases(d, 12);
+         fs::remove(d / "05.in");
+     },
+     12,
+     1,
+     {"ren 05.in .5.in: " + reason_missing()},
+     [] {
+         return converted_but(12, {{".5.in", ""}});
+     }},
+    {"NameTaken",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         write_file(d / ".1.in", kOtherFile);
+     },
+     2,
+     1,
+     {"ren 01.in .1.in: " + reason_exists()},
+     [] {
+         return converted_but(2, {{".1.in", kOtherFile}, {"01.in", input_of(1)}});
+     }},
+#ifndef _WIN32
+    // As a rename cut between its link and unlink leaves it where inode numbers do not tell.
+    {"SameBytesUnderTheNewName",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         write_file(d / ".1.in", input_of(1));
+     },
+     2,
+     0,
+     {},
+     [] { return converted(2, "2"); }},
+#endif
+    {"ConvertedBefore",
+     [](const fs::path &d) { make_converted(d, 3); },
+     3,
+     0,
+     {},
+     [] { return converted(3, "3"); }},
+    {"HalfConverted",
+     [](const fs::path &d) {
+         make_converted(d, 2);
+         make_cases(d, 4);
+         for (const char *name : {"01.in", "01.ans", "02.in", "02.ans"})
+             fs::remove(d / name);
+     },
+     4,
+     0,
+     {},
+     [] { return converted(4, "4"); }},
+    {"NoCaseHere", [](const fs::path &d) { write_file(d / "notes.txt", kOtherFile); }, 2, 1,
+     plus(all_missing(2), "<folder> holds none of the 2 cases: .info not written"),
+     [] {
+         return Snapshot{{"notes.txt", kOtherFile}};
+     }},
+    {"NoCaseHereBesideAnotherInfo", [](const fs::path &d) { write_file(d / ".info", kOtherInfo); },
+     1, 1, plus(all_missing(1), "<folder> holds none of the 1 cases: .info not written"),
+     [] {
+         return Snapshot{{".info", kOtherInfo}};
+     }},
+    {"NextCaseUnderItsOldName",
+     [](const fs::path &d) { make_cases(d, 3); },
+     2,
+     0,
+     {"count 2 may be short: 03.in is here too"},
+     [] {
+         return converted_but(2, {{"03.in", input_of(3)}, {"03.ans", answer_of(3)}});
+     }},
+    {"NextCaseUnderItsNewName",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         make_converted(d, 3, 3);
+     },
+     2,
+     0,
+     {"count 2 may be short: .3.in is here too"},
+     [] {
+         return converted_but(2, {{".3.in", input_of(3)}, {".3.out", answer_of(3)}});
+     }},
+    {"CountZero",
+     [](const fs::path &d) { make_cases(d, 1); },
+     0,
+     0,
+     {"count 0 may be short: 01.in is here too"},
+     [] {
+         return Snapshot{{"01.in", input_of(1)}, {"01.ans", answer_of(1)}, {".info", info("0")}};
+     }},
+    {"CountNegative",
+     [](const fs::path &) {},
+     -3,
+     0,
+     {},
+     [] {
+         return Snapshot{{".info", info("-3")}};
+     }},
+    {"LongerInfoReplacedWhole",
+     [](const fs::path &d) {
+         make_cases(d, 3);
+         write_file(d / ".info", "123456789\n1000\nleft over from an older tool\n");
+     },
+     3,
+     0,
+     {},
+     [] { return converted(3, "3"); }},
+    {"InfoIsAFolder",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         fs::create_directory(d / ".info");
+     },
+     2,
+     1,
+     {"cannot write .info: " + reason_info_is_folder()},
+     [] {
+         return converted_but(2, {{".info", "<dir>"}});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndFolder, ::testing::ValuesIn(kFolders),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // What an earlier run renamed is done, not a failure: only a case really missing is reported,
 // on every run.
@@ -56,45 +270,10 @@ TEST_F(EndToEnd, SecondRunReportsOnlyWhatIsReallyMissing)
     for (const char *which : {"first run", "second run"}) {
         SCOPED_TRACE(which);
         ToolRun run = run_tool(dir(), "3");
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, missing);
         EXPECT_EQ(snapshot(dir()), expected);
     }
-}
-
-TEST_F(EndToEnd, LongerInfoIsReplacedWhole)
-{
-    make_cases(3);
-    write_file(dir() / ".info", "123456789\n1000\nleft over from an older tool\n");
-    EXPECT_EQ(run_tool(dir(), "3").status, 0);
-    EXPECT_EQ(snapshot(dir()), converted(3, "3"));
-}
-
-TEST_F(EndToEnd, CountBelowOneRenamesNothing)
-{
-    make_cases(2);
-    for (const std::string count : {"0", "-3"}) {
-        SCOPED_TRACE(count);
-        ToolRun run = run_tool(dir(), count);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(read_file(dir() / ".info"), info(count));
-        EXPECT_TRUE(fs::exists(dir() / "01.in"));
-        EXPECT_TRUE(fs::exists(dir() / "02.ans"));
-    }
-}
-
-TEST_F(EndToEnd, ExistingTargetIsNeverReplaced)
-{
-    make_cases(1);
-    write_file(dir() / ".1.in", "somebody's other file");
-    ToolRun run = run_tool(dir(), "1");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, line("ren 01.in .1.in: " + reason_exists()));
-    EXPECT_EQ(snapshot(dir()), (Snapshot{{"01.in", input_of(1)},
-                                         {".1.in", "somebody's other file"},
-                                         {".1.out", answer_of(1)},
-                                         {".info", info("1")}}));
 }
 
 struct BadCount {
@@ -130,62 +309,110 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCount{"2147483648", "case count out of range: 2147483648"},
                       BadCount{"-2147483649", "case count out of range: -2147483649"}));
 
-TEST_F(EndToEnd, InfoThatIsAFolderFailsAfterTheRenames)
+// The folder to work in is "cases", inside the folder the tool starts in.
+class EndToEndArguments : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        fs::create_directory(cases_);
+        make_cases(cases_, 2);
+    }
+
+    TempDir top_;
+    fs::path cases_ = top_.path() / "cases";
+};
+
+TEST_F(EndToEndArguments, FolderGivenByItsFullPath)
 {
-    make_cases(2);
-    fs::create_directory(dir() / ".info");
-    ToolRun run = run_tool(dir(), "2");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, line("cannot write .info: " + reason_info_is_folder()));
-    Snapshot expected = converted(2, "2");
-    expected[".info"] = "<dir>";
-    EXPECT_EQ(snapshot(dir()), expected);
+    ToolRun run = run_tool(top_.path(), "2", {fs::absolute(cases_).string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(snapshot(cases_), converted(2, "2"));
 }
+
+enum class Afterwards { untouched, converted };
 
 struct CommandLine {
     std::vector<std::string> args;
-    std::string input;
-    std::string out_starts; // what standard output begins with, where the run does not convert
-    bool converts;
+    bool in_cases; // started inside "cases", not above it
+    int status;
+    std::string out; // exactly, or how it begins for help and version
+    std::string err;
+    Afterwards folder;
 };
 
 void PrintTo(const CommandLine &c, std::ostream *os)
 {
-    *os << ::testing::PrintToString(c.args) << " with " << ::testing::PrintToString(c.input);
+    *os << ::testing::PrintToString(c.args) << (c.in_cases ? " in the cases" : " above them");
 }
 
-class EndToEndCommandLine : public EndToEnd, public ::testing::WithParamInterface<CommandLine> {};
+class EndToEndCommandLine : public EndToEndArguments,
+                            public ::testing::WithParamInterface<CommandLine> {};
 
-// Help and version answer without reading standard input or touching the folder; every other
-// argument is ignored and the run converts.
-TEST_P(EndToEndCommandLine, AnswersHelpAndVersionAndIgnoresTheRest)
+TEST_P(EndToEndCommandLine, DoesWhatTheWordsSay)
 {
     const CommandLine &c = GetParam();
-    make_cases(2);
-    const Snapshot before = snapshot(dir());
-    ToolRun run = run_tool(dir(), c.input, c.args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    if (c.converts) {
-        EXPECT_EQ(run.out, "") << "a run writes to .info alone";
+    const Snapshot before = snapshot(cases_);
+    ToolRun run = run_tool(c.in_cases ? cases_ : top_.path(), "2\n", c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err.empty() ? "" : line(c.err));
+    if (c.out.rfind("Usage:", 0) == 0 || c.out.rfind("caseconv ", 0) == 0) {
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0U) << run.out;
     } else {
-        EXPECT_EQ(run.out.rfind(c.out_starts, 0), 0U) << run.out;
+        EXPECT_EQ(run.out, c.out);
     }
-    EXPECT_EQ(snapshot(dir()), c.converts ? converted(2, "2") : before);
+    EXPECT_EQ(snapshot(cases_), c.folder == Afterwards::converted ? converted(2, "2") : before);
+    EXPECT_EQ(snapshot(top_.path()).size(), 1U) << "something was written above the cases";
 }
 
-const std::string kUsage = "Usage: echo COUNT | caseconv" + kEol;
+const std::string kUsage = "Usage: echo COUNT | caseconv [-n] [FOLDER]" + kEol;
+const std::string kVersion = "caseconv " CASECONV_VERSION + kEol;
+const std::string kListed = "ren 01.in .1.in" + kEol + "ren 01.ans .1.out" + kEol +
+                            "ren 02.in .2.in" + kEol + "ren 02.ans .2.out" + kEol +
+                            "write .info: 2, 1000" + kEol;
+const std::string kUnknown = ": see caseconv --help";
 
 const std::vector<CommandLine> kCommandLines = {
-    {{"--help"}, "", kUsage, false},
-    {{"-h"}, "", kUsage, false},
-    {{"--help"}, "2\n", kUsage, false},
-    {{"7", "--version", "--help"}, "2\n", "caseconv " CASECONV_VERSION + kEol, false},
+    {{}, true, 0, "", "", Afterwards::converted},
+    {{"cases"}, false, 0, "", "", Afterwards::converted},
+    {{"--", "cases"}, false, 0, "", "", Afterwards::converted},
+    {{"nowhere"},
+     false,
+     2,
+     "",
+     "cannot enter nowhere: " + reason_no_folder(),
+     Afterwards::untouched},
+    {{"12"},
+     false,
+     2,
+     "",
+     "cannot enter 12: " + reason_no_folder() +
+         " (the count is read from standard input: echo 12 | caseconv)",
+     Afterwards::untouched},
+    {{"cases", "other"},
+     false,
+     2,
+     "",
+     "second folder other: one folder at most",
+     Afterwards::untouched},
+    {{"-n"}, true, 0, kListed, "", Afterwards::untouched},
+    {{"--dry-run", "cases"}, false, 0, kListed, "", Afterwards::untouched},
+    {{"--ver"}, true, 2, "", "unknown option --ver" + kUnknown, Afterwards::untouched},
+    {{"--HELP"}, true, 2, "", "unknown option --HELP" + kUnknown, Afterwards::untouched},
+    {{"-v", "--help"}, true, 2, "", "unknown option -v" + kUnknown, Afterwards::untouched},
+    {{"--", "--help"},
+     false,
+     2,
+     "",
+     "cannot enter --help: " + reason_no_folder(),
+     Afterwards::untouched},
+    {{"--help"}, true, 0, kUsage, "", Afterwards::untouched},
+    {{"-h"}, true, 0, kUsage, "", Afterwards::untouched},
+    {{"cases", "other", "--help"}, false, 0, kUsage, "", Afterwards::untouched},
+    {{"--version", "--help"}, true, 0, kVersion, "", Afterwards::untouched},
 #ifdef _WIN32
-    {{"/?"}, "2\n", kUsage, false},
+    {{"/?"}, true, 0, kUsage, "", Afterwards::untouched},
 #endif
-    {{"7"}, "2\n", "", true},
-    {{"--verbose", "-x"}, "2\n", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, EndToEndCommandLine, ::testing::ValuesIn(kCommandLines));

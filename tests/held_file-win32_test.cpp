@@ -84,7 +84,7 @@ TEST(HeldFile, HeldThroughTheRunFailsOnlyItsOwnRename)
         Holder hold(dir.path() / "03.in");
         run = run_tool(dir.path(), "5");
     }
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, line("ren 03.in .3.in: " + system_message(ERROR_SHARING_VIOLATION)));
     Snapshot expected = converted(5, "5");
     expected.erase(".3.in");

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,6 +54,9 @@ TEST(Invariants, RandomFoldersLoseNothing)
 
         // Cases past the last one present still get their commands, which fail.
         std::vector<std::string> failed_commands;
+        bool found = false;     // a file of the count, under either name
+        std::string next_found; // the first name of the case after the count that is there
+        const int next = count < 1 ? 1 : count + 1;
         for (int i = 1; i <= std::max(cases, count); ++i) {
             for (const auto &[from_ext, to_ext] :
                  {std::pair<std::string, std::string>{".in", ".in"}, {".ans", ".out"}}) {
@@ -68,22 +74,43 @@ TEST(Invariants, RandomFoldersLoseNothing)
                     write_file(dir.path() / to, target_contents);
                     expected[to] = target_contents;
                 }
+                if (i <= count)
+                    found = found || has_source || has_target;
                 // A missing source under its new name was renamed before: no failure.
                 if (i <= count && has_source == has_target)
                     failed_commands.push_back("ren " + from + " " + to);
             }
         }
+        for (const std::string &name : {padded_name(next, ".in"), padded_name(next, ".ans"),
+                                        dotted_name(next, ".in"), dotted_name(next, ".out")}) {
+            if (next_found.empty() && fs::exists(dir.path() / name))
+                next_found = name;
+        }
         const Snapshot before = snapshot(dir.path());
 
         ToolRun run = run_tool(dir.path(), std::to_string(count) + "\n");
-        ASSERT_EQ(run.status, 0);
         const Snapshot after = snapshot(dir.path());
         ASSERT_EQ(contents_of(after), contents_of(before)) << "a file was lost or duplicated";
-        ASSERT_EQ(after.at(".info"), info(std::to_string(count)));
-        expected[".info"] = info(std::to_string(count));
+        // A folder that holds none of the cases gets no .info.
+        const bool no_case = count >= 1 && !found;
+        if (!no_case)
+            expected[".info"] = info(std::to_string(count));
         ASSERT_EQ(after, expected);
+        ASSERT_EQ(run.status, failed_commands.empty() && !no_case ? 0 : 1);
 
-        const std::vector<std::string> messages = lines_of(run.err);
+        std::vector<std::string> messages = lines_of(run.err);
+        if (!next_found.empty()) {
+            ASSERT_FALSE(messages.empty());
+            ASSERT_EQ(messages.back(), "caseconv: count " + std::to_string(count) +
+                                           " may be short: " + next_found + " is here too" +
+                                           kEol.substr(0, kEol.size() - 1));
+            messages.pop_back();
+        }
+        if (no_case) {
+            ASSERT_FALSE(messages.empty());
+            ASSERT_NE(messages.back().find(" holds none of the "), std::string::npos);
+            messages.pop_back();
+        }
         ASSERT_EQ(messages.size(), failed_commands.size()) << run.err;
         for (std::size_t k = 0; k < messages.size(); ++k)
             ASSERT_EQ(messages[k].rfind("caseconv: " + failed_commands[k] + ": ", 0), 0U)

@@ -70,9 +70,10 @@ TEST(MessageTarget, OnlyAConsoleTakesUtf16)
 TEST(Messages, RedirectedReasonIsInTheOemCodePage)
 {
     TempDir dir;
+    write_file(dir.path() / ".1.out", answer_of(1)); // a case folder, with case 1's input lost
     ToolRun run = run_tool(dir.path(), "1");
     const std::string reason = system_message(ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(run.err, line("ren 01.in .1.in: " + reason) + line("ren 01.ans .1.out: " + reason));
+    EXPECT_EQ(run.err, line("ren 01.in .1.in: " + reason));
     if (in_russian()) {
         EXPECT_EQ(GetOEMCP(), 866U);
         EXPECT_TRUE(std::any_of(reason.begin(), reason.end(), [](char c) { return c & 0x80; }))
@@ -96,7 +97,8 @@ TEST(Messages, ConsoleShowsTheReasonsOwnCharacters)
         GTEST_SKIP() << "no console: run under a terminal to check one";
     }
     TempDir dir;
-    EXPECT_EQ(run_tool_on_console(dir.path(), "1", console), 0);
+    write_file(dir.path() / ".1.out", answer_of(1));
+    EXPECT_EQ(run_tool_on_console(dir.path(), "1", console), 1);
 
     CONSOLE_SCREEN_BUFFER_INFO screen{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &screen));

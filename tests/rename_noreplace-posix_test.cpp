@@ -18,8 +18,8 @@ TEST(PosixRename, ReasonsAreTheSystemsOwn)
     InTempDir dir;
     write_file("02.in", "two");
     write_file(".2.in", "existing target");
-    EXPECT_STREQ(run_command("ren 02.in .2.in"), std::strerror(EEXIST));
-    EXPECT_STREQ(run_command("ren 05.in .5.in"), std::strerror(ENOENT));
+    EXPECT_STREQ(run_command("ren 02.in .2.in").reason, std::strerror(EEXIST));
+    EXPECT_STREQ(run_command("ren 05.in .5.in").reason, std::strerror(ENOENT));
 }
 
 // Each step's answer, and the steps taken, in order.
@@ -113,7 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {EEXIST, 0, EACCES, 0, 0, 0, true, false, {}},
                   EACCES,
                   "renameat2 same_file unlink(from)"},
-        OrderCase{"atomic: other", {EACCES, 0, 0, 0, 0, 0, false, false, {}}, EACCES, "renameat2"},
+        OrderCase{"atomic: other",
+                  {EACCES, 0, 0, 0, 0, 0, false, false, {}},
+                  EACCES,
+                  "renameat2 lstat(from)"},
+        OrderCase{"atomic: read-only, renamed by an earlier run",
+                  {EROFS, 0, 0, 0, ENOENT, 0, false, false, {}},
+                  0,
+                  "renameat2 lstat(from) lstat(to)"},
+        OrderCase{"atomic: read-only, missing under both names",
+                  {EROFS, 0, 0, ENOENT, ENOENT, 0, false, false, {}},
+                  ENOENT,
+                  "renameat2 lstat(from) lstat(to)"},
         OrderCase{
             "link", {EINVAL, 0, 0, 0, 0, 0, false, false, {}}, 0, "renameat2 link unlink(from)"},
         OrderCase{"link after ENOSYS",
@@ -147,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"link: unlink fails, new name taken back",
                   {EINVAL, 0, EBUSY, 0, 0, 0, false, false, {}},
                   EBUSY,
-                  "renameat2 link unlink(from) unlink(to)"},
+                  "renameat2 link unlink(from) unlink(to) lstat(from)"},
         OrderCase{"checked rename after EPERM",
                   {EINVAL, EPERM, 0, ENOENT, 0, 0, false, false, {}},
                   0,
@@ -179,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"checked rename: cannot look",
                   {EINVAL, EPERM, 0, EACCES, 0, 0, false, false, {}},
                   EACCES,
-                  "renameat2 link lstat(to)"}));
+                  "renameat2 link lstat(to) lstat(from)"}));
 
 // Every way runs against the real file system, the fallbacks with the steps before them made
 // to refuse as a file system without them does.

@@ -115,3 +115,7 @@ std::string reason_info_is_folder()
 {
     return std::strerror(EISDIR);
 }
+std::string reason_no_folder()
+{
+    return std::strerror(ENOENT);
+}

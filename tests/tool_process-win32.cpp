@@ -160,3 +160,7 @@ std::string reason_info_is_folder()
 {
     return system_message(ERROR_ACCESS_DENIED);
 }
+std::string reason_no_folder()
+{
+    return system_message(ERROR_FILE_NOT_FOUND);
+}

@@ -58,6 +58,8 @@ bool was_killed(const ToolRun &run);
 std::string reason_missing();
 std::string reason_exists();
 std::string reason_info_is_folder();
+/// ...and when a folder given on the command line does not exist.
+std::string reason_no_folder();
 
 #ifdef _WIN32
 /// The system's text for a Windows error code, as FormatMessageW gives it, without its line end.

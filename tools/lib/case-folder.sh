@@ -2,8 +2,10 @@
 # has a program convert, and what the run must leave. Three cases, case 2's answer file
 # missing.
 
-# The tool's one line for that folder, but for the reason.
+# The tool's one line for that folder, but for the reason, and its exit status: a file missing
+# is a failure.
 case_folder_message="caseconv: ren 02.ans .2.out: "
+case_folder_status=1
 
 make_case_folder() { # folder
     local i
