@@ -243,13 +243,16 @@ void bench_successes(const std::vector<Program> &programs, const std::string &wh
     fs::remove_all(dir);
 }
 
-// Every command fails: an empty folder, and a message per command.
+// Every command fails, with a message each: a folder that holds nothing but case 1's input
+// under both names, other files, so that it is still a folder of cases and gets its .info.
 void bench_failures(const std::vector<Program> &programs, const std::string &where,
                     const fs::path &root, int n, int runs, const fs::path &scratch)
 {
     const fs::path dir = root / "empty";
     fs::remove_all(dir);
     fs::create_directories(dir);
+    write_small(dir / "01.in", "old name\n");
+    write_small(dir / ".1.in", "new name, another file\n");
     const fs::path input = scratch / "input-count";
     write_small(input, std::to_string(n) + "\n");
     for (const std::string &sink : {std::string("/dev/null"), (root / "stderr.txt").string()}) {

@@ -29,7 +29,7 @@ Request read_command_line(int argc, const char *const *argv)
             return request;
         } else if (options && (arg == "-n" || arg == "--dry-run")) {
             request.dry_run = true;
-        } else if (options && arg.front() == '-') {
+        } else if (options && !arg.empty() && arg.front() == '-') {
             request.action = Action::unknown_option;
             request.word = argv[i];
             return request;
@@ -54,10 +54,10 @@ int print_help()
         "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
         "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
         "file, then writes .info there: COUNT and 1000.\n"
-        "Case i's input file is named i, zero-padded to two digits, then .in (01.in, 12.in,\n"
-        "100.in), and becomes a dot, i, then .in (.1.in); its answer file (01.ans) becomes\n"
-        ".1.out. Every new name begins with a dot: ls -A shows them, and zip -r t.zip .\n"
-        "(not *) packs them.\n"
+        "Case i's input file is named i, zero-padded to at least two digits, then .in\n"
+        "(01.in, 12.in, 100.in), and becomes a dot, i, then .in (.1.in); its answer file\n"
+        "(01.ans) becomes .1.out. Every new name begins with a dot: ls -A shows them, and\n"
+        "zip -r t.zip . (not *) packs them. A count below 1 renames nothing.\n"
         "COUNT is read from standard input as C's scanf(\"%%d\") reads it: +4 is 4, 5x is 5,\n"
         "7 9 is 7.\n"
         "\n"
@@ -84,10 +84,10 @@ int print_help()
         "  caseconv: expected the number of cases on standard input\n"
         "  caseconv: case count out of range: 99999999999\n"
         "  caseconv: cannot write to standard output: REASON\n"
-        "Renames reach the disk in the system's own time: run sync before you switch off.\n"
+        "%s\n"
         "\n"
         "%s\n",
-        kHelpOptions, kExitOk, kExitFailed, kExitUsage, kManual);
+        kHelpOptions, kExitOk, kExitFailed, kExitUsage, kDiskNote, kManual);
     return kExitOk;
 }
 

@@ -14,6 +14,8 @@ bool is_native_help_option(std::string_view /*arg*/)
 
 const char *const kHelpOptions = "-h, --help    ";
 const char *const kManual = "The manual: man caseconv";
+const char *const kDiskNote =
+    "Renames reach the disk in the system's own time: run sync before you switch off.";
 
 void prepare_process()
 {

@@ -10,6 +10,8 @@ bool is_native_help_option(std::string_view arg)
 
 const char *const kHelpOptions = "/?, -h, --help";
 const char *const kManual = "The manual: README.md, beside caseconv.exe";
+const char *const kDiskNote =
+    "Renames reach the disk in Windows' own time: eject a USB stick before you pull it out.";
 
 void prepare_process() {}
 

@@ -10,6 +10,8 @@ bool is_native_help_option(std::string_view arg);
 extern const char *const kHelpOptions;
 /// Where the usage sends a reader for the manual.
 extern const char *const kManual;
+/// What the usage says about when renames reach the disk, and what to do about it.
+extern const char *const kDiskNote;
 
 /// Makes `folder` the current folder. Returns nullptr, or the system's reason.
 const char *enter_folder(const char *folder);

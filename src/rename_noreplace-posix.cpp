@@ -93,10 +93,25 @@ ssize_t read_up_to(int fd, char *buf, std::size_t size) noexcept
     return static_cast<ssize_t>(got);
 }
 
+// Whether `name` is a regular file, by lstat; its size in `size`.
+bool is_regular(const char *name, off_t &size) noexcept
+{
+    struct stat st {};
+    if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = st.st_size;
+    return true;
+}
+
 bool sys_same_content(const char *from, const char *to) noexcept
 {
+    // Sizes first, without opening anything: opening a device can have effects of its own.
+    off_t size_from = 0;
+    off_t size_to = 0;
+    if (!is_regular(from, size_from) || !is_regular(to, size_to) || size_from != size_to)
+        return false;
     // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from stalling the open; the kinds are
-    // decided on the files opened.
+    // decided again on the files opened, which may have been swapped since.
     const Descriptor a(from);
     const Descriptor b(to);
     off_t size_a = 0;
