@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -69,9 +70,10 @@ void report_error(std::string_view what, std::string_view reason)
 {
     // One write keeps lines whole when several processes share the terminal or a log.
     char line[2048];
+    // An empty view may hold no pointer at all, which %s must never get.
     int n = std::snprintf(line, sizeof line, "caseconv: %.*s%s%.*s", static_cast<int>(what.size()),
-                          what.data(), reason.empty() ? "" : ": ", static_cast<int>(reason.size()),
-                          reason.data());
+                          what.empty() ? "" : what.data(), reason.empty() ? "" : ": ",
+                          static_cast<int>(reason.size()), reason.empty() ? "" : reason.data());
     if (n < 0)
         return;
     write_error_line({line, std::min(static_cast<std::size_t>(n), sizeof line - 1)});
@@ -91,13 +93,12 @@ void point_out_next_case(int count)
     (void)std::snprintf(names[1], sizeof names[1], "%02d.ans", next);
     (void)std::snprintf(names[2], sizeof names[2], ".%d.in", next);
     (void)std::snprintf(names[3], sizeof names[3], ".%d.out", next);
-    for (const char *name : names) {
-        if (name_exists(name)) {
-            report_error("count " + std::to_string(count) + " may be short",
-                         std::string(name) + " is here too");
-            return;
-        }
-    }
+    const char *const candidates[] = {names[0], names[1], names[2], names[3]};
+    const char *const *found =
+        std::find_if(std::begin(candidates), std::end(candidates), name_exists);
+    if (found != std::end(candidates))
+        report_error("count " + std::to_string(count) + " may be short",
+                     std::string(*found) + " is here too");
 }
 
 } // namespace
