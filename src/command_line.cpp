@@ -47,7 +47,7 @@ Request read_command_line(int argc, const char *const *argv)
 
 namespace {
 
-int print_help()
+void print_help()
 {
     (void)std::printf(
         "Usage: echo COUNT | caseconv [-n] [FOLDER]\n"
@@ -88,7 +88,6 @@ int print_help()
         "\n"
         "%s\n",
         kHelpOptions, kExitOk, kExitFailed, kExitUsage, kDiskNote, kManual);
-    return kExitOk;
 }
 
 bool is_digits(std::string_view word)
@@ -111,9 +110,10 @@ int answer(const Request &request)
         (void)std::fputs("caseconv " CASECONV_VERSION "\n", stdout);
         break;
     case Action::help:
-    case Action::convert:
-        (void)print_help();
+        print_help();
         break;
+    case Action::convert: // a run, which main starts itself
+        return kExitOk;
     }
     if (std::fflush(stdout) == 0)
         return kExitOk;

@@ -1,4 +1,5 @@
 // Whole runs that need what only a POSIX system has: hard links and the C library's locales.
+#include "small_tmpfs-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
 
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <locale.h>
-#include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -46,17 +46,12 @@ TEST(EndToEndPosix, SecondRunFinishesRenamesCutBetweenLinkAndUnlink)
 TEST(EndToEndPosix, ReadOnlyConvertedFolderReportsOnlyInfo)
 {
     TempDir dir;
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+    const SmallTmpfs tmpfs(dir.path(), "size=1m");
+    if (!tmpfs.error.empty()) {
         if (under_ci() && geteuid() == 0)
-            FAIL() << "cannot mount a small tmpfs: " << std::strerror(errno);
-        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+            FAIL() << tmpfs.error;
+        GTEST_SKIP() << tmpfs.error;
     }
-    struct Unmount {
-        const fs::path &at;
-        ~Unmount() { umount(at.c_str()); }
-    } unmount{dir.path()};
     make_cases(dir.path(), 3);
     ASSERT_EQ(run_tool(dir.path(), "3").status, 0);
     ASSERT_EQ(mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)

@@ -1,5 +1,6 @@
 // What ".info" is before the run, as archives and repositories hand it over: only a regular
 // file in the folder is written; a link or a special file is left as it is and reported.
+#include "small_tmpfs-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
 
@@ -16,9 +17,7 @@
 #include <iterator>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -336,17 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InfoFaults, FullDiskFailsTheRunWithItsReason)
 {
     TempDir dir;
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+    const SmallTmpfs tmpfs(dir.path(), "size=64k");
+    if (!tmpfs.error.empty()) {
         if (under_ci() && geteuid() == 0)
-            FAIL() << "cannot mount a small tmpfs: " << std::strerror(errno);
-        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+            FAIL() << tmpfs.error;
+        GTEST_SKIP() << tmpfs.error;
     }
-    struct Unmount {
-        const fs::path &at;
-        ~Unmount() { umount(at.c_str()); }
-    } unmount{dir.path()};
     make_cases(dir.path(), 1);
     const int filler = open((dir.path() / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(filler, 0);
