@@ -178,6 +178,15 @@ int first_way(const RenameSteps &steps, const char *from, const char *to)
     return checked_rename(steps, from, to);
 }
 
+// Whether a taken `to` already holds `from`, so that removing `from` finishes the rename and
+// loses nothing. Inode numbers answer cheaply where the file system keeps them; the bytes
+// answer on one that does not (sshfs numbers each name of one file apart) and for a copy made
+// by hand.
+bool holds_the_source(const RenameSteps &steps, const char *from, const char *to)
+{
+    return steps.same_file(from, to) || steps.same_content(from, to);
+}
+
 } // namespace
 
 const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,      sys_unlink,      sys_lstat,
@@ -188,12 +197,9 @@ int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *
     const int err = first_way(steps, from, to);
     if (err == 0)
         return 0;
-    // Only a failure costs the look: the fast path stays one call. Inode numbers answer
-    // cheaply where the file system keeps them; the bytes answer on one that does not (sshfs
-    // numbers each name of one file apart) and for a copy made by hand, which loses nothing
-    // either.
+    // Only a failure costs the look: the fast path stays one call.
     if (err == EEXIST)
-        return steps.same_file(from, to) || steps.same_content(from, to) ? steps.unlink(from) : err;
+        return holds_the_source(steps, from, to) ? steps.unlink(from) : err;
     // A read-only file system answers EROFS before it looks for the source at all: whatever
     // the answer, a source that is gone was renamed before if its new name is there.
     if (err != ENOENT && steps.lstat(from) != ENOENT)
@@ -217,7 +223,7 @@ RenameResult preview_rename(const char *from, const char *to)
         return to_err == 0 ? RenameResult{} : RenameResult{Outcome::missing, system_reason(ENOENT)};
     if (from_err != 0 || (to_err != 0 && to_err != ENOENT))
         return {Outcome::failed, system_reason(from_err != 0 ? from_err : to_err)};
-    if (to_err == ENOENT || sys_same_file(from, to) || sys_same_content(from, to))
+    if (to_err == ENOENT || holds_the_source(kSystemSteps, from, to))
         return {Outcome::renames, nullptr};
     return {Outcome::failed, system_reason(EEXIST)};
 }
