@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "all_cases.h"
 #include "conversion.h"
 #include "process.h"
 #include "stdout_file.h"
@@ -29,6 +30,8 @@ Request read_command_line(int argc, const char *const *argv)
             return request;
         } else if (options && (arg == "-n" || arg == "--dry-run")) {
             request.dry_run = true;
+        } else if (options && (arg == "-a" || arg == "--all")) {
+            request.all = true;
         } else if (options && !arg.empty() && arg.front() == '-') {
             request.action = Action::unknown_option;
             request.word = argv[i];
@@ -51,6 +54,7 @@ void print_help()
 {
     (void)std::printf(
         "Usage: echo COUNT | caseconv [-n] [FOLDER]\n"
+        "       caseconv --all [-n] [FOLDER]\n"
         "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
         "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
         "file, then writes .info there: COUNT and 1000.\n"
@@ -61,6 +65,11 @@ void print_help()
         "COUNT is read from standard input as C's scanf(\"%%d\") reads it: +4 is 4, 5x is 5,\n"
         "7 9 is 7.\n"
         "\n"
+        "  -a, --all       convert every case in FOLDER, whatever its name: NAME.in with\n"
+        "                  NAME.ans (or NAME.out), in natural name order (2 before 10),\n"
+        "                  numbered after the highest .N.in already there; the names are\n"
+        "                  kept in .caseconv-names, which a later --all finishes and adds to.\n"
+        "                  No count is read\n"
         "  -n, --dry-run   change nothing: list the renames and the .info the run would\n"
         "                  make, and report what it would report\n"
         "  %s  print this help and exit\n"
@@ -70,13 +79,17 @@ void print_help()
         "Exit status:\n"
         "  %d  every case file has its new name (renamed now or before), .info written\n"
         "  %d  the count was read and something failed; each failure was reported\n"
-        "  %d  nothing was touched: a wrong command line, no count, or a count outside\n"
-        "     -2147483648..2147483647\n"
+        "  %d  nothing was touched: a wrong command line, no count, a count outside\n"
+        "     -2147483648..2147483647, cases named otherwise than the count expects, or a\n"
+        "     .caseconv-names that is not caseconv's\n"
         "\n"
         "Messages, one line each on standard error:\n"
         "  caseconv: ren 05.in .5.in: REASON\n"
         "  caseconv: cannot write .info: REASON\n"
         "  caseconv: FOLDER holds none of the 12 cases: .info not written\n"
+        "  caseconv: FOLDER holds 12 cases named from 1.in and 1.ans, not 01.in and 01.ans:\n"
+        "            nothing renamed; caseconv --all converts them\n"
+        "  caseconv: 7.in: no answer file 7.ans or 7.out: left as it is\n"
         "  caseconv: count 12 may be short: 13.in is here too   (status unchanged)\n"
         "  caseconv: cannot enter FOLDER: REASON\n"
         "  caseconv: unknown option --x: see caseconv --help\n"
@@ -134,4 +147,15 @@ bool enter_requested_folder(const Request &request)
                " | caseconv)";
     report_error(std::string("cannot enter ") + request.folder, why);
     return false;
+}
+
+int run_program(int argc, const char *const *argv)
+{
+    const Request request = read_command_line(argc, argv);
+    if (request.action != Action::convert)
+        return answer(request);
+    prepare_process();
+    if (!enter_requested_folder(request))
+        return kExitUsage;
+    return request.all ? run_all(request.dry_run) : run_conversion(stdin, request.dry_run);
 }

@@ -12,13 +12,14 @@ enum class Action {
 struct Request {
     Action action = Action::convert;
     bool dry_run = false;         ///< -n, --dry-run: change nothing, list what would be done
+    bool all = false;             ///< -a, --all: every case, whatever its name; no count read
     const char *folder = nullptr; ///< the folder to work in; nullptr for the current one
     const char *word = nullptr;   ///< the word that made the command line wrong
 };
 
 /// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
-/// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`
-/// and `--dry-run`) decides. Any other word, and every word after `--`, is a folder; one at
+/// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`,
+/// `--dry-run`, `-a` and `--all`) decides. Any other word, and every word after `--`, is a folder; one at
 /// most.
 Request read_command_line(int argc, const char *const *argv);
 
@@ -29,3 +30,6 @@ int answer(const Request &request);
 /// Enters the request's folder, if it names one; reports a failure, with a hint where the
 /// folder looks like a count. Returns whether the run may go on.
 bool enter_requested_folder(const Request &request);
+
+/// The whole program, given its command line as UTF-8 words. Returns the exit status.
+int run_program(int argc, const char *const *argv);

@@ -1,8 +1,10 @@
 #include "conversion.h"
 
+#include "all_cases.h"
 #include "command_interpreter.h"
 #include "info_file.h"
 #include "message_line.h"
+#include "natural_order.h"
 #include "process.h"
 #include "stdout_file.h"
 
@@ -103,6 +105,67 @@ void point_out_next_case(int count)
 
 } // namespace
 
+bool report_step(std::string_view shown, const RenameResult &result)
+{
+    if (result.reason != nullptr) {
+        report_error(shown, result.reason);
+        return true;
+    }
+    if (result.outcome == Outcome::renames)
+        (void)std::printf("%.*s\n", static_cast<int>(shown.size()), shown.data());
+    return false;
+}
+
+bool finish_with_info(int count, bool dry_run)
+{
+    if (const char *reason = dry_run ? preview_reopen_stdout(".info") : write_info_file(count)) {
+        report_error("cannot write .info", reason);
+        return true;
+    }
+    if (dry_run)
+        (void)std::printf("write .info: %d, 1000\n", count);
+    return false;
+}
+
+bool finish_listing(bool dry_run)
+{
+    if (!dry_run || std::fflush(stdout) == 0)
+        return false;
+    report_error("cannot write to standard output", stdout_failure_reason(errno));
+    return true;
+}
+
+namespace {
+
+// Case 1 under its old name or its new one, file by file: two looks where it is unconverted.
+bool case_one_here()
+{
+    return (name_exists("01.in") || name_exists(".1.in")) &&
+           (name_exists("01.ans") || name_exists(".1.out"));
+}
+
+bool case_one_absent()
+{
+    return !name_exists("01.in") && !name_exists(".1.in") && !name_exists("01.ans") &&
+           !name_exists(".1.out");
+}
+
+// A subfolder that holds case 1, which a user may have meant; empty for none.
+std::string subfolder_with_cases(const std::vector<FolderEntry> &entries)
+{
+    std::string best;
+    for (const FolderEntry &e : entries) {
+        if (e.kind != EntryKind::folder || e.name.front() == '.' ||
+            (!best.empty() && !natural_less(e.name, best)))
+            continue;
+        if (name_exists((e.name + "/01.in").c_str()))
+            best = e.name;
+    }
+    return best;
+}
+
+} // namespace
+
 int run_conversion(std::FILE *in, bool dry_run)
 {
     CaseCount count = read_case_count(in);
@@ -115,36 +178,59 @@ int run_conversion(std::FILE *in, bool dry_run)
         return kExitUsage;
     }
 
+    // Where case 1 is not here the folder may be named otherwise: one listing tells, before a
+    // run by count half converts it.
+    std::string subfolder;
+    if (count.value >= 1 && !case_one_here()) {
+        std::vector<FolderEntry> entries;
+        (void)list_folder(entries);
+        const FolderCases found = find_cases(entries);
+        if (const NamedCase *c = named_otherwise(found, count.value, case_one_absent())) {
+            report_error(std::string(current_folder()) + " holds " +
+                             std::to_string(found.cases.size()) + " cases named from " + c->input +
+                             " and " + c->answer + ", not 01.in and 01.ans",
+                         "nothing renamed; caseconv --all converts them");
+            return kExitUsage;
+        }
+        subfolder = subfolder_with_cases(entries);
+    }
+
+    // Missing files are reported only once some case file is found: a folder of none of them
+    // gets one line. The held lines are made again from their place in the order.
     bool failed = false;
     bool found = false;
+    long long held = 0;
     for_each_command(1, count.value, [&](const char *command) {
         const RenameResult result = dry_run ? preview_command(command) : run_command(command);
-        found = found || result.outcome != Outcome::missing;
-        if (result.reason != nullptr) {
-            report_error(command, result.reason);
+        if (!found && result.outcome == Outcome::missing) {
+            ++held;
             failed = true;
-        } else if (result.outcome == Outcome::renames) {
-            (void)std::printf("%s\n", command);
+            return;
         }
+        if (!found && held > 0) {
+            long long replayed = 0;
+            for_each_command(1, static_cast<int>((held + 1) / 2), [&](const char *missed) {
+                if (replayed++ < held)
+                    (void)report_step(missed, preview_command(missed));
+            });
+        }
+        found = true;
+        failed = report_step(command, result) || failed;
     });
 
     if (count.value >= 1 && !found) {
         // Not a folder of these cases: a .info here would belong to something else.
-        const std::string what = std::string(current_folder()) + " holds none of the " +
-                                 std::to_string(count.value) + " cases";
-        report_error(what, ".info not written");
+        std::string what = std::string(current_folder()) + " holds none of the " +
+                           std::to_string(count.value) + " cases";
+        std::string why = ".info not written";
+        if (!subfolder.empty())
+            why += "; " + subfolder + "/01.in is there: caseconv " + subfolder;
+        report_error(what, why);
         failed = true;
-    } else if (const char *reason =
-                   dry_run ? preview_reopen_stdout(".info") : write_info_file(count.value)) {
-        report_error("cannot write .info", reason);
-        failed = true;
-    } else if (dry_run) {
-        (void)std::printf("write .info: %d, 1000\n", count.value);
+    } else {
+        failed = finish_with_info(count.value, dry_run) || failed;
     }
     point_out_next_case(count.value);
-    if (dry_run && std::fflush(stdout) != 0) {
-        report_error("cannot write to standard output", stdout_failure_reason(errno));
-        failed = true;
-    }
+    failed = finish_listing(dry_run) || failed;
     return failed ? kExitFailed : kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "process.h"
 #include "system_reason.h"
+#include "utf8-win32.h"
 
 #include <windows.h>
 
@@ -17,7 +18,7 @@ void prepare_process() {}
 
 const char *enter_folder(const char *folder)
 {
-    return SetCurrentDirectoryA(folder) ? nullptr : system_reason(GetLastError());
+    return SetCurrentDirectoryW(to_wide(folder).c_str()) ? nullptr : system_reason(GetLastError());
 }
 
 const char *current_folder()

@@ -1,6 +1,7 @@
 #include "rename_noreplace-win32.h"
 #include "rename_noreplace.h"
 #include "system_reason.h"
+#include "utf8-win32.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -16,7 +17,7 @@ unsigned run_wait_left = kHeldRunWaitMs;
 
 bool exists(const char *name)
 {
-    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(to_wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool is_gone(const char *name)
@@ -34,10 +35,12 @@ unsigned held_file_pause(unsigned waited_ms, unsigned run_left_ms)
 
 RenameResult rename_noreplace(const char *from, const char *to)
 {
+    const std::wstring wide_from = to_wide(from);
+    const std::wstring wide_to = to_wide(to);
     unsigned waited = 0;
     for (;;) {
         // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
-        if (MoveFileExA(from, to, 0))
+        if (MoveFileExW(wide_from.c_str(), wide_to.c_str(), 0))
             return {};
         const DWORD err = GetLastError();
         const unsigned pause = is_held(err) ? held_file_pause(waited, run_wait_left) : 0;

@@ -112,24 +112,6 @@ void make_converted(const fs::path &dir, int count, int from = 1)
 const std::string kOtherFile = "somebody's other file";
 const std::string kOtherInfo = "belongs to another tool\n";
 
-std::vector<std::string> all_missing(int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) {
-        lines.push_back("ren " + padded_name(i, ".in") + " " + dotted_name(i, ".in") + ": " +
-                        reason_missing());
-        lines.push_back("ren " + padded_name(i, ".ans") + " " + dotted_name(i, ".out") + ": " +
-                        reason_missing());
-    }
-    return lines;
-}
-
-std::vector<std::string> plus(std::vector<std::string> lines, const std::string &last)
-{
-    lines.push_back(last);
-    return lines;
-}
-
 const std::vector<Folder> kFolders = {
     {"AllCasesHere",
      [](const fs::path &d) { make_cases(d, 12); },
@@ -189,14 +171,35 @@ const std::vector<Folder> kFolders = {
      {},
      [] { return converted(4, "4"); }},
     {"NoCaseHere", [](const fs::path &d) { write_file(d / "notes.txt", kOtherFile); }, 2, 1,
-     plus(all_missing(2), "<folder> holds none of the 2 cases: .info not written"),
+     {"<folder> holds none of the 2 cases: .info not written"},
      [] {
          return Snapshot{{"notes.txt", kOtherFile}};
      }},
     {"NoCaseHereBesideAnotherInfo", [](const fs::path &d) { write_file(d / ".info", kOtherInfo); },
-     1, 1, plus(all_missing(1), "<folder> holds none of the 1 cases: .info not written"),
+     1, 1, {"<folder> holds none of the 1 cases: .info not written"},
      [] {
          return Snapshot{{".info", kOtherInfo}};
+     }},
+    // The problem's folder instead of its tests folder.
+    {"CasesInASubfolder",
+     [](const fs::path &d) {
+         fs::create_directory(d / "tests");
+         write_file(d / "tests" / "01.in", input_of(1));
+     },
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; tests/01.in is there: "
+            "caseconv tests"},
+     [] {
+         return Snapshot{{"tests", "<dir>"}};
+     }},
+    // Missing files before the first one found are still reported, in order.
+    {"CaseOneInputMissing",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         fs::remove(d / "01.in");
+     },
+     2, 1, {"ren 01.in .1.in: " + reason_missing()},
+     [] {
+         return converted_but(2, {{".1.in", ""}});
      }},
     {"NextCaseUnderItsOldName",
      [](const fs::path &d) { make_cases(d, 3); },
@@ -255,7 +258,54 @@ const std::vector<Folder> kFolders = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndFolder, ::testing::ValuesIn(kFolders),
+// Cases the count would not convert whole: nothing is renamed, and --all is named.
+Snapshot cases_named(const std::vector<std::pair<std::string, std::string>> &names)
+{
+    Snapshot s;
+    int i = 0;
+    for (const auto &[in, ans] : names) {
+        ++i;
+        s[in] = input_of(i);
+        s[ans] = answer_of(i);
+    }
+    return s;
+}
+
+struct NamedOtherwise {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> names;
+};
+
+const std::vector<NamedOtherwise> kNamedOtherwise = {
+    {"Unpadded", {{"1.in", "1.ans"}, {"2.in", "2.ans"}, {"10.in", "10.ans"}}},
+    {"ThreeDigits", {{"001.in", "001.ans"}, {"002.in", "002.ans"}, {"003.in", "003.ans"}}},
+    {"OutAnswers", {{"01.in", "01.out"}, {"02.in", "02.out"}, {"03.in", "03.out"}}},
+    {"StartingAtTwo", {{"02.in", "02.ans"}, {"03.in", "03.ans"}, {"04.in", "04.ans"}}},
+    {"NumberThenWords", {{"001-max.in", "001-max.ans"}, {"002-min.in", "002-min.ans"},
+                         {"003-rand.in", "003-rand.ans"}}},
+};
+
+std::vector<Folder> with_named_otherwise(std::vector<Folder> folders)
+{
+    for (const NamedOtherwise &n : kNamedOtherwise) {
+        const Snapshot s = cases_named(n.names);
+        folders.push_back({n.name,
+                           [s](const fs::path &d) {
+                               for (const auto &[name, contents] : s)
+                                   write_file(d / name, contents);
+                           },
+                           3,
+                           2,
+                           {"<folder> holds 3 cases named from " + n.names[0].first + " and " +
+                            n.names[0].second +
+                            ", not 01.in and 01.ans: nothing renamed; caseconv --all "
+                            "converts them"},
+                           [s] { return s; }});
+    }
+    return folders;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndFolder, ::testing::ValuesIn(with_named_otherwise(kFolders)),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // What an earlier run renamed is done, not a failure: only a case really missing is reported,

@@ -54,6 +54,7 @@ TEST(Invariants, RandomFoldersLoseNothing)
 
         // Cases past the last one present still get their commands, which fail.
         std::vector<std::string> failed_commands;
+        std::vector<std::string> present; // every name made
         bool found = false;     // a file of the count, under either name
         std::string next_found; // the first name of the case after the count that is there
         const int next = count < 1 ? 1 : count + 1;
@@ -67,10 +68,12 @@ TEST(Invariants, RandomFoldersLoseNothing)
                 const std::string source_contents = from + " of folder " + std::to_string(folder);
                 const std::string target_contents = "older " + to;
                 if (has_source) {
+                    present.push_back(from);
                     write_file(dir.path() / from, source_contents);
                     expected[has_target || i > count ? from : to] = source_contents;
                 }
                 if (has_target) {
+                    present.push_back(to);
                     write_file(dir.path() / to, target_contents);
                     expected[to] = target_contents;
                 }
@@ -87,9 +90,29 @@ TEST(Invariants, RandomFoldersLoseNothing)
                 next_found = name;
         }
         const Snapshot before = snapshot(dir.path());
+        const auto here = [&](const std::string &name) {
+            return std::find(present.begin(), present.end(), name) != present.end();
+        };
+        std::vector<int> pairs; // cases with both old names, as --all takes them
+        for (int i = 1; i <= cases; ++i)
+            if (here(padded_name(i, ".in")) && here(padded_name(i, ".ans")))
+                pairs.push_back(i);
+        // A file of case 1 under neither name, with cases the count would not convert whole
+        // (case 1 gone altogether, or a pair past the count): nothing is renamed.
+        const bool in_one = here("01.in") || here(".1.in");
+        const bool ans_one = here("01.ans") || here(".1.out");
+        const bool refused = count >= 1 && !(in_one && ans_one) && !pairs.empty() &&
+                             ((!in_one && !ans_one) || pairs.back() > count);
 
         ToolRun run = run_tool(dir.path(), std::to_string(count) + "\n");
         const Snapshot after = snapshot(dir.path());
+        if (refused) {
+            ASSERT_EQ(after, before);
+            ASSERT_EQ(run.status, 2);
+            ASSERT_EQ(lines_of(run.err).size(), 1U) << run.err;
+            ASSERT_NE(run.err.find("caseconv --all converts them"), std::string::npos) << run.err;
+            continue;
+        }
         ASSERT_EQ(contents_of(after), contents_of(before)) << "a file was lost or duplicated";
         // A folder that holds none of the cases gets no .info.
         const bool no_case = count >= 1 && !found;
@@ -110,6 +133,8 @@ TEST(Invariants, RandomFoldersLoseNothing)
             ASSERT_FALSE(messages.empty());
             ASSERT_NE(messages.back().find(" holds none of the "), std::string::npos);
             messages.pop_back();
+            // A folder of none of the cases gets only that line.
+            failed_commands.clear();
         }
         ASSERT_EQ(messages.size(), failed_commands.size()) << run.err;
         for (std::size_t k = 0; k < messages.size(); ++k)

@@ -1,0 +1,301 @@
+#include "all_cases.h"
+
+#include "conversion.h"
+#include "natural_order.h"
+#include "process.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+bool ends_with(std::string_view name, std::string_view ending)
+{
+    return name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending;
+}
+
+std::string_view base_of(std::string_view name)
+{
+    return name.substr(0, name.rfind('.'));
+}
+
+bool fits_in_names_file(std::string_view name)
+{
+    return name.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+// A name as one line can show it.
+std::string shown(std::string_view name)
+{
+    std::string s(name);
+    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
+                    '?');
+    return s;
+}
+
+// N of ".N.in" or ".N.out", in plain decimal as the run writes it; 0 for any other name.
+int dotted_number(std::string_view name)
+{
+    if (name.size() < 2 || name.front() != '.')
+        return 0;
+    name.remove_prefix(1);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || (name.substr(dot) != ".in" && name.substr(dot) != ".out"))
+        return 0;
+    const std::string_view digits = name.substr(0, dot);
+    if (digits.empty() || digits.size() > 10 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    const long long n = std::stoll(std::string(digits));
+    return n > INT_MAX ? 0 : static_cast<int>(n);
+}
+
+// Reads a positive number without leading zeros; 0 where `text` is none.
+int read_number(std::string_view text)
+{
+    if (text.empty() || text.size() > 10 || text.front() == '0' ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    const long long n = std::stoll(std::string(text));
+    return n > INT_MAX ? 0 : static_cast<int>(n);
+}
+
+bool natural_name_less(const std::string &a, const std::string &b)
+{
+    return natural_less(a, b);
+}
+
+} // namespace
+
+FolderCases find_cases(const std::vector<FolderEntry> &entries)
+{
+    FolderCases found;
+    std::unordered_map<std::string_view, EntryKind> kinds;
+    kinds.reserve(entries.size());
+    for (const FolderEntry &e : entries) {
+        kinds.emplace(e.name, e.kind);
+        found.highest_dotted = std::max(found.highest_dotted, dotted_number(e.name));
+    }
+    const auto is_case_file = [&](const std::string &name) {
+        const auto it = kinds.find(name);
+        return it != kinds.end() && (it->second == EntryKind::file || it->second == EntryKind::link);
+    };
+    for (const FolderEntry &e : entries) {
+        const bool input = ends_with(e.name, ".in");
+        if ((!input && !ends_with(e.name, ".ans")) || e.name.front() == '.' ||
+            !is_case_file(e.name))
+            continue;
+        const std::string base(base_of(e.name));
+        if (!fits_in_names_file(e.name)) {
+            found.left.push_back({shown(e.name), "name holds a tab or a line break"});
+        } else if (!input) {
+            if (!is_case_file(base + ".in"))
+                found.left.push_back({e.name, "no input file " + base + ".in"});
+        } else if (is_case_file(base + ".ans")) {
+            found.cases.push_back({0, e.name, base + ".ans"});
+        } else if (is_case_file(base + ".out")) {
+            found.cases.push_back({0, e.name, base + ".out"});
+        } else {
+            found.left.push_back({e.name, "no answer file " + base + ".ans or " + base + ".out"});
+        }
+    }
+    std::sort(found.cases.begin(), found.cases.end(), [](const NamedCase &a, const NamedCase &b) {
+        return natural_less(base_of(a.input), base_of(b.input));
+    });
+    std::sort(found.left.begin(), found.left.end(),
+              [](const LeftAlone &a, const LeftAlone &b) { return natural_name_less(a.name, b.name); });
+    return found;
+}
+
+std::string format_names(const std::vector<NamedCase> &cases, std::string_view eol)
+{
+    std::string text(kNamesHeader);
+    text += eol;
+    for (const NamedCase &c : cases) {
+        text += std::to_string(c.number);
+        text += '\t';
+        text += c.input;
+        text += '\t';
+        text += c.answer;
+        text += eol;
+    }
+    return text;
+}
+
+namespace {
+
+bool is_listed_name(std::string_view name, std::string_view separators)
+{
+    return !name.empty() && name.front() != '.' && fits_in_names_file(name) &&
+           name.find('\0') == std::string_view::npos &&
+           name.find_first_of(separators) == std::string_view::npos;
+}
+
+// One line of the names file, without its line end.
+const char *parse_line(std::string_view line, std::string_view separators, NamedCase &c)
+{
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos)
+        return "a line is not number, input, answer";
+    c.number = read_number(line.substr(0, tab1));
+    c.input = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    c.answer = line.substr(tab2 + 1);
+    if (c.number == 0)
+        return "a case number is not a number from 1 up";
+    const std::string base(base_of(c.input));
+    if (!is_listed_name(c.input, separators) || !is_listed_name(c.answer, separators) ||
+        !ends_with(c.input, ".in") || (c.answer != base + ".ans" && c.answer != base + ".out"))
+        return "a line names no case of this folder";
+    return nullptr;
+}
+
+} // namespace
+
+const char *parse_names(std::string_view text, std::string_view separators,
+                        std::vector<NamedCase> &cases)
+{
+    bool header = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            return "its last line is cut short";
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (header) {
+            if (line != kNamesHeader)
+                return "its first line is not caseconv's";
+            header = false;
+            continue;
+        }
+        NamedCase c;
+        if (const char *why = parse_line(line, separators, c))
+            return why;
+        if (!cases.empty() && c.number <= cases.back().number)
+            return "its case numbers do not go up";
+        cases.push_back(std::move(c));
+    }
+    return header ? "it is empty" : nullptr;
+}
+
+const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_one_absent)
+{
+    if (found.cases.empty())
+        return nullptr;
+    if (case_one_absent)
+        return &found.cases.front();
+    // The cases a run by count converts: NN.in with NN.ans, NN from 01 up to the count.
+    const auto by_count = [count](const NamedCase &c) {
+        const std::string_view base = base_of(c.input);
+        const int i = read_number(base.substr(base.size() > 1 && base.front() == '0' ? 1 : 0));
+        char padded[16];
+        (void)std::snprintf(padded, sizeof padded, "%02d", i);
+        return i >= 1 && i <= count && base == padded && ends_with(c.answer, ".ans");
+    };
+    const auto other = std::find_if_not(found.cases.begin(), found.cases.end(), by_count);
+    return other == found.cases.end() ? nullptr : &*other;
+}
+
+namespace {
+
+struct AllRun {
+    bool dry_run;
+    bool failed = false;
+
+    void rename_case(const NamedCase &c)
+    {
+        const std::string in_to = "." + std::to_string(c.number) + ".in";
+        const std::string ans_to = "." + std::to_string(c.number) + ".out";
+        step(c.input, in_to);
+        step(c.answer, ans_to);
+    }
+
+    void step(const std::string &from, const std::string &to)
+    {
+        const RenameResult result =
+            dry_run ? preview_rename(from.c_str(), to.c_str()) : rename_noreplace(from.c_str(), to.c_str());
+        failed = report_step("ren " + from + " " + to, result) || failed;
+    }
+};
+
+} // namespace
+
+int run_all(bool dry_run)
+{
+    std::vector<FolderEntry> entries;
+    if (const char *reason = list_folder(entries)) {
+        report_error(std::string("cannot list ") + current_folder(), reason);
+        return kExitUsage;
+    }
+    bool have_list = false;
+    std::string text;
+    std::vector<NamedCase> listed;
+    if (const char *reason = read_own_file(kNamesFile, have_list, text)) {
+        report_error(std::string("cannot read ") + kNamesFile, reason + std::string(": nothing renamed"));
+        return kExitUsage;
+    }
+    if (have_list) {
+        if (const char *why = parse_names(text, kPathSeparators, listed)) {
+            report_error(std::string(kNamesFile) + " is not caseconv's",
+                         why + std::string(": nothing renamed"));
+            return kExitUsage;
+        }
+    }
+
+    FolderCases here = find_cases(entries);
+    std::unordered_set<std::string_view> kept;
+    for (const NamedCase &c : listed) {
+        kept.insert(c.input);
+        kept.insert(c.answer);
+    }
+    std::vector<NamedCase> added;
+    int highest = std::max(here.highest_dotted, listed.empty() ? 0 : listed.back().number);
+    for (NamedCase &c : here.cases) {
+        if (kept.count(c.input) != 0 || kept.count(c.answer) != 0)
+            continue;
+        if (highest == INT_MAX) {
+            report_error("no case number is left after " + std::to_string(highest),
+                         "nothing renamed");
+            return kExitUsage;
+        }
+        c.number = ++highest;
+        added.push_back(std::move(c));
+    }
+
+    AllRun run{dry_run};
+    for (const LeftAlone &file : here.left) {
+        report_error(file.name, file.why + ": left as it is");
+        run.failed = true;
+    }
+    if (highest == 0) {
+        report_error(std::string(current_folder()) + " holds no cases", ".info not written");
+        (void)finish_listing(dry_run);
+        return kExitFailed;
+    }
+    for (const NamedCase &c : listed)
+        run.rename_case(c);
+    if (!added.empty()) {
+        listed.insert(listed.end(), added.begin(), added.end());
+        const char *reason = dry_run ? preview_replace_file()
+                                     : replace_file(kNamesFile, kNamesTemp,
+                                                    format_names(listed, kLineEnd));
+        if (reason != nullptr) {
+            report_error(std::string("cannot write ") + kNamesFile, reason + std::string(": cases left as they are"));
+            (void)finish_listing(dry_run);
+            return kExitFailed;
+        }
+        if (dry_run)
+            (void)std::printf("write %s: cases %d to %d\n", kNamesFile, added.front().number,
+                              added.back().number);
+        for (const NamedCase &c : added)
+            run.rename_case(c);
+    }
+    run.failed = finish_with_info(highest, dry_run) || run.failed;
+    run.failed = finish_listing(dry_run) || run.failed;
+    return run.failed ? kExitFailed : kExitOk;
+}

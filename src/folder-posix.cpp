@@ -1,0 +1,147 @@
+#include "folder.h"
+#include "stdout_file.h"
+#include "system_reason.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char *const kLineEnd = "\n";
+const char *const kPathSeparators = "/";
+
+namespace {
+
+EntryKind kind_of(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryKind::file;
+    if (S_ISLNK(mode))
+        return EntryKind::link;
+    if (S_ISDIR(mode))
+        return EntryKind::folder;
+    return EntryKind::other;
+}
+
+EntryKind kind_of(DIR *dir, const dirent &entry)
+{
+    switch (entry.d_type) {
+    case DT_REG:
+        return EntryKind::file;
+    case DT_LNK:
+        return EntryKind::link;
+    case DT_DIR:
+        return EntryKind::folder;
+    case DT_UNKNOWN:
+        break; // some file systems leave the kind to a look of its own
+    default:
+        return EntryKind::other;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::other;
+    return kind_of(st.st_mode);
+}
+
+struct FileCloser {
+    int fd;
+    explicit FileCloser(int descriptor) : fd(descriptor) {}
+    ~FileCloser()
+    {
+        if (fd >= 0)
+            (void)close(fd);
+    }
+    FileCloser(const FileCloser &) = delete;
+    FileCloser &operator=(const FileCloser &) = delete;
+};
+
+bool write_all(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Never through a link, never into anything but a new file.
+int create_new(const char *name)
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = open(name, kFlags, 0666);
+    if (fd < 0 && errno == EEXIST && unlink(name) == 0)
+        fd = open(name, kFlags, 0666);
+    return fd;
+}
+
+} // namespace
+
+const char *list_folder(std::vector<FolderEntry> &entries)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir("."), closedir);
+    if (!dir)
+        return system_reason(errno);
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir.get());
+        if (entry == nullptr)
+            return errno == 0 ? nullptr : system_reason(errno);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            entries.push_back({std::string(name), kind_of(dir.get(), *entry)});
+    }
+}
+
+const char *read_own_file(const char *name, bool &found, std::string &text)
+{
+    const FileCloser file(open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    found = file.fd >= 0 || errno != ENOENT;
+    if (file.fd < 0)
+        return found ? (errno == ENXIO ? kNotRegularFile : system_reason(errno)) : nullptr;
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0)
+        return system_reason(errno);
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(file.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return system_reason(errno);
+        if (n == 0)
+            return nullptr;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+const char *replace_file(const char *name, const char *temp, std::string_view text)
+{
+    int err = 0;
+    {
+        const FileCloser file(create_new(temp));
+        if (file.fd < 0)
+            return system_reason(errno);
+        // Without fsync a power cut could put the rename on the disk before the bytes.
+        if (!write_all(file.fd, text) || fsync(file.fd) != 0)
+            err = errno;
+    }
+    if (err == 0 && std::rename(temp, name) != 0)
+        err = errno;
+    if (err != 0)
+        (void)unlink(temp);
+    return err == 0 ? nullptr : system_reason(err);
+}
+
+const char *preview_replace_file()
+{
+    return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0 ? nullptr : system_reason(errno);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string_view>
+
+/// Whether `a` comes before `b` in natural name order: a run of ASCII digits compares by its
+/// value (leading zeros aside), anything else byte by byte, which for UTF-8 is Unicode code
+/// point order. Names that still tie (`01` and `1`) compare byte by byte. The same on every
+/// platform and in every locale.
+bool natural_less(std::string_view a, std::string_view b);
