@@ -269,6 +269,9 @@ int run_all(bool dry_run)
 
     AllRun run{dry_run};
     for (const LeftAlone &file : here.left) {
+        // Half a listed case is a rename still to finish, not a file without its pair.
+        if (kept.count(file.name) != 0)
+            continue;
         report_error(file.name, file.why + ": left as it is");
         run.failed = true;
     }

@@ -32,7 +32,7 @@ Snapshot snapshot(const fs::path &dir)
 {
     Snapshot entries;
     for (const fs::directory_entry &entry : fs::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
+        std::string name = utf8_name(entry.path().filename());
         if (entry.is_symlink())
             entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
         else if (entry.is_directory())
@@ -43,6 +43,17 @@ Snapshot snapshot(const fs::path &dir)
             entries[name] = read_file(entry.path());
     }
     return entries;
+}
+
+fs::path utf8_path(const std::string &name)
+{
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string utf8_name(const fs::path &path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
 }
 
 void write_file(const fs::path &file, const std::string &contents)

@@ -36,10 +36,15 @@ class InTempDir {
     TempDir dir_;
 };
 
-/// Every entry of `dir` by name: a file's contents, "<dir>" for a folder, "<link to T>" for a
+/// Every entry of `dir` by its name in UTF-8: a file's contents, "<dir>" for a folder, "<link to T>" for a
 /// symbolic link, "<special>" for a FIFO, socket or device.
 using Snapshot = std::map<std::string, std::string>;
 Snapshot snapshot(const std::filesystem::path &dir);
+
+/// A file name given in UTF-8, on every platform (a narrow path is in the ANSI code page on
+/// Windows), and back.
+std::filesystem::path utf8_path(const std::string &name);
+std::string utf8_name(const std::filesystem::path &path);
 
 void write_file(const std::filesystem::path &file, const std::string &contents);
 std::string read_file(const std::filesystem::path &file);

@@ -77,6 +77,13 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input,
+                 const std::vector<std::string> &args, const std::function<void()> &in_child,
+                 const std::function<void(ToolHandle)> &while_running)
+{
+    return start_and_wait(dir, input, args, in_child, while_running);
+}
+
+ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::vector<std::string> &args)
 {
     return start_and_wait(dir, input, args, {}, {});

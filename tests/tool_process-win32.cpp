@@ -74,7 +74,7 @@ DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
     PROCESS_INFORMATION process{};
     std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
     for (const std::string &arg : args)
-        command_line += L" " + fs::path(arg).wstring();
+        command_line += L" " + utf8_path(arg).wstring();
     if (!CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         dir.c_str(), &startup, &process))
         throw std::runtime_error("cannot start " + kTool.string() + ": " +

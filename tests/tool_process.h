@@ -37,8 +37,8 @@ struct ToolFiles {
 /// input, and waits for it. The input and the captured output live outside `dir`.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input);
 
-/// As above, with `args` after the program's name on its command line (plain words: no
-/// blanks or quotes).
+/// As above, with `args` after the program's name on its command line (plain words in UTF-8:
+/// no blanks or quotes).
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::vector<std::string> &args);
 
@@ -81,4 +81,9 @@ ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
 /// the tool.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::vector<std::string> &args, const std::function<void()> &in_child);
+
+/// As run_tool(dir, input, args), with both `in_child` and `while_running`.
+ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
+                 const std::vector<std::string> &args, const std::function<void()> &in_child,
+                 const std::function<void(ToolHandle)> &while_running);
 #endif

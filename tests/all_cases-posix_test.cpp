@@ -1,0 +1,182 @@
+// --all where only POSIX can make the folder: links, names with a tab, a run cut before any
+// one of its system calls.
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeader = "# caseconv names: number, input, answer\n";
+
+// The sample's files are links into samples/, as packages keep them: renamed, they are still
+// links to the same place.
+TEST(AllPosix, LinksStayLinks)
+{
+    TempDir dir;
+    const fs::path d = dir.path();
+    fs::create_directory(d / "samples");
+    write_file(d / "samples" / "1.in", "sample input");
+    write_file(d / "samples" / "1.ans", "sample answer");
+    fs::create_symlink("samples/1.in", d / "1.in");
+    fs::create_symlink("samples/1.ans", d / "1.ans");
+    write_file(d / "2.in", "input 2");
+    write_file(d / "2.ans", "answer 2");
+    const ToolRun run = run_tool(d, "", {"--all"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(snapshot(d), (Snapshot{{".1.in", "<link to samples/1.in>"},
+                                     {".1.out", "<link to samples/1.ans>"},
+                                     {".2.in", "input 2"},
+                                     {".2.out", "answer 2"},
+                                     {".caseconv-names",
+                                      kHeader + "1\t1.in\t1.ans\n2\t2.in\t2.ans\n"},
+                                     {".info", info("2")},
+                                     {"samples", "<dir>"}}));
+}
+
+TEST(AllPosix, NameTheListCannotHoldIsLeftAlone)
+{
+    TempDir dir;
+    write_file(dir.path() / "a\tb.in", "tab");
+    write_file(dir.path() / "a\tb.ans", "tab");
+    write_file(dir.path() / "c.in", "c");
+    write_file(dir.path() / "c.ans", "c");
+    const ToolRun run = run_tool(dir.path(), "", {"--all"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("a?b.ans: name holds a tab or a line break: left as it is") +
+                           line("a?b.in: name holds a tab or a line break: left as it is"));
+    const Snapshot after = snapshot(dir.path());
+    EXPECT_EQ(after.count("a\tb.in") + after.count("a\tb.ans"), 2U);
+    EXPECT_EQ(after.at(".caseconv-names"), kHeader + "1\tc.in\tc.ans\n");
+}
+
+// A names file found in an archive is never followed, never waited on.
+TEST(AllPosix, NamesFileThatIsALinkOrAFifoStopsTheRun)
+{
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        TempDir dir;
+        write_file(dir.path() / "x.in", "x");
+        write_file(dir.path() / "x.ans", "x");
+        write_file(dir.path() / "elsewhere", kHeader + "1\tx.in\tx.ans\n");
+        if (fifo)
+            ASSERT_EQ(mkfifo((dir.path() / ".caseconv-names").c_str(), 0644), 0);
+        else
+            fs::create_symlink("elsewhere", dir.path() / ".caseconv-names");
+        const Snapshot before = snapshot(dir.path());
+        const ToolRun run = run_tool(dir.path(), "", {"--all"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, line(std::string("cannot read .caseconv-names: ") +
+                                (fifo ? "not a regular file" : std::strerror(ELOOP)) +
+                                ": nothing renamed"));
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+// The system calls that change a folder or a file.
+bool changes_something(long nr)
+{
+    switch (nr) {
+    case SYS_openat:
+    case SYS_write:
+    case SYS_fsync:
+    case SYS_renameat2:
+    case SYS_renameat:
+    case SYS_linkat:
+    case SYS_unlinkat:
+#ifdef SYS_rename
+    case SYS_rename:
+    case SYS_link:
+    case SYS_unlink:
+    case SYS_open:
+#endif
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs the tool under ptrace and kills it just before its `step`th call that could change
+// something. Returns whether it got that far.
+bool kill_before_step(ToolHandle pid, int step)
+{
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) != pid || !WIFSTOPPED(wstatus))
+        return false;
+    (void)ptrace(PTRACE_SETOPTIONS, pid, 0, PTRACE_O_TRACESYSGOOD);
+    int seen = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, pid, 0, 0) != 0 || waitpid(pid, &wstatus, 0) != pid)
+            return false;
+        if (!WIFSTOPPED(wstatus) || WSTOPSIG(wstatus) != (SIGTRAP | 0x80))
+            continue;
+        __ptrace_syscall_info call{};
+        if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) <= 0 ||
+            call.op != PTRACE_SYSCALL_INFO_ENTRY)
+            continue;
+        const auto nr = static_cast<long>(call.entry.nr);
+        if (nr == SYS_exit_group) {
+            (void)ptrace(PTRACE_DETACH, pid, 0, 0);
+            return false;
+        }
+        if (changes_something(nr) && ++seen == step) {
+            kill(pid, SIGKILL);
+            return true;
+        }
+    }
+}
+
+// Cut before each step in turn, a second run ends with the folder an uncut run leaves.
+TEST(AllPosix, RunCutAnywhereIsFinishedWithTheSameNumbers)
+{
+    if (std::getenv("QEMU_AARCH64") != nullptr)
+        GTEST_SKIP() << "the user-mode emulator cannot be traced";
+    const auto make = [](const fs::path &d) {
+        write_file(d / ".1.in", "converted before");
+        write_file(d / ".1.out", "converted before");
+        for (const char *name : {"b-2", "b-10", "a"}) {
+            write_file(d / (std::string(name) + ".in"), std::string("in ") + name);
+            write_file(d / (std::string(name) + ".ans"), std::string("ans ") + name);
+        }
+    };
+    TempDir whole;
+    make(whole.path());
+    ASSERT_EQ(run_tool(whole.path(), "", {"--all"}).status, 0);
+    const Snapshot expected = snapshot(whole.path());
+
+    int cut = 0;
+    for (int step = 1; step < 200; ++step) {
+        SCOPED_TRACE("cut before step " + std::to_string(step));
+        TempDir dir;
+        make(dir.path());
+        bool was_cut = false;
+        const ToolRun first = run_tool(
+            dir.path(), "", {"--all"}, [] { (void)ptrace(PTRACE_TRACEME, 0, 0, 0); },
+            [&](ToolHandle pid) { was_cut = kill_before_step(pid, step); });
+        if (!was_cut) {
+            EXPECT_EQ(first.status, 0);
+            break;
+        }
+        ++cut;
+        const ToolRun second = run_tool(dir.path(), "", {"--all"});
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.err, "");
+        ASSERT_EQ(snapshot(dir.path()), expected);
+    }
+    EXPECT_GT(cut, 8) << "the run was never cut among its renames";
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+// --all on folders named every way real problem packages name them, run as a user would: the
+// whole folder afterwards, what is said and the status, and a dry run that foresees it.
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::pair<std::string, std::string>>;
+
+// The names file a run writes for these cases, numbered from `first`.
+std::string names_file(const Names &names, int first = 1)
+{
+    std::string text = "# caseconv names: number, input, answer" + kEol;
+    for (const auto &[in, ans] : names)
+        text += std::to_string(first++) + "\t" + in + "\t" + ans + kEol;
+    return text;
+}
+
+void make_named(const fs::path &dir, const Names &names)
+{
+    for (const auto &[in, ans] : names) {
+        write_file(dir / utf8_path(in), "input " + in);
+        write_file(dir / utf8_path(ans), "answer " + ans);
+    }
+}
+
+// `names` converted, numbered from `first`: the dotted files, the names file and .info.
+Snapshot converted_from(const Names &names, int first = 1)
+{
+    Snapshot s;
+    int i = first;
+    for (const auto &[in, ans] : names) {
+        s["." + std::to_string(i) + ".in"] = "input " + in;
+        s["." + std::to_string(i) + ".out"] = "answer " + ans;
+        ++i;
+    }
+    s[".caseconv-names"] = names_file(names, first);
+    s[".info"] = info(std::to_string(i - 1));
+    return s;
+}
+
+Snapshot plus(Snapshot s, const Snapshot &more)
+{
+    for (const auto &[name, contents] : more)
+        s[name] = contents;
+    return s;
+}
+
+Names numbered(const std::string &prefix, std::initializer_list<int> numbers,
+               const std::string &answer = ".ans")
+{
+    Names names;
+    for (int i : numbers)
+        names.emplace_back(prefix + std::to_string(i) + ".in", prefix + std::to_string(i) + answer);
+    return names;
+}
+
+struct AllFolder {
+    const char *name;
+    std::function<void(const fs::path &dir)> make;
+    int status;
+    std::vector<std::string> messages; // "<folder>" stands for the folder's full name
+    std::function<Snapshot()> after;
+};
+
+void PrintTo(const AllFolder &f, std::ostream *os)
+{
+    *os << f.name;
+}
+
+class AllFolders : public ::testing::TestWithParam<AllFolder> {
+  protected:
+    TempDir dir_;
+};
+
+// Each rename the dry run lists turned a name of `before` into one of `after` with the same
+// contents, and every name that went is listed.
+void expect_listed_renames(const std::string &listing, const Snapshot &before,
+                           const Snapshot &after)
+{
+    std::vector<std::string> gone;
+    for (const auto &[name, contents] : before)
+        if (after.count(name) == 0)
+            gone.push_back(name);
+    std::vector<std::string> listed;
+    for (const std::string &l : lines_of(listing)) {
+        const std::string text = l.substr(0, l.size() - (kEol.size() - 1));
+        if (text.rfind("ren ", 0) != 0)
+            continue;
+        const std::string rest = text.substr(4);
+        const std::size_t space = rest.rfind(' ');
+        const std::string from = rest.substr(0, space);
+        const std::string to = rest.substr(space + 1);
+        listed.push_back(from);
+        EXPECT_EQ(after.count(from), 0U) << text;
+        EXPECT_EQ(after.count(to) == 0 ? "" : after.at(to), before.count(from) ? before.at(from) : "")
+            << text;
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, gone);
+}
+
+TEST_P(AllFolders, AreConvertedWholeAndForeseen)
+{
+    const AllFolder &f = GetParam();
+    f.make(dir_.path());
+    std::string messages;
+    for (const std::string &m : f.messages) {
+        std::string text = m;
+        if (const std::size_t at = text.find("<folder>"); at != std::string::npos)
+            text.replace(at, 8, utf8_name(fs::canonical(dir_.path())));
+        messages += line(text);
+    }
+    const Snapshot before = snapshot(dir_.path());
+
+    const ToolRun dry = run_tool(dir_.path(), "", {"--all", "-n"});
+    EXPECT_EQ(snapshot(dir_.path()), before) << "the dry run changed the folder";
+    const ToolRun real = run_tool(dir_.path(), "", {"--all"});
+    const Snapshot after = snapshot(dir_.path());
+
+    EXPECT_EQ(real.status, f.status);
+    EXPECT_EQ(real.err, messages);
+    EXPECT_EQ(real.out, "");
+    EXPECT_EQ(after, f.after());
+    EXPECT_EQ(dry.status, real.status);
+    EXPECT_EQ(dry.err, real.err);
+    expect_listed_renames(dry.out, before, after);
+    const bool wrote_info = after.count(".info") != 0 && before.count(".info") == 0;
+    EXPECT_EQ(dry.out.find("write .info: ") != std::string::npos, wrote_info) << dry.out;
+    const bool wrote_names = after.count(".caseconv-names") != 0 &&
+                             (before.count(".caseconv-names") == 0 ||
+                              before.at(".caseconv-names") != after.at(".caseconv-names"));
+    EXPECT_EQ(dry.out.find("write .caseconv-names: ") != std::string::npos, wrote_names)
+        << dry.out;
+
+    // A second run finds everything done and says nothing new.
+    const ToolRun again = run_tool(dir_.path(), "", {"--all"});
+    if (f.status != 2) {
+        EXPECT_EQ(snapshot(dir_.path()), after);
+        EXPECT_EQ(again.err, real.err);
+        EXPECT_EQ(again.status, real.status);
+    }
+}
+
+const Names kUnpadded = numbered("", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+const Names kNumberThenWords = {{"001-maximal.in", "001-maximal.ans"},
+                                {"002-stairs-1.in", "002-stairs-1.ans"},
+                                {"002-stairs-2.in", "002-stairs-2.ans"},
+                                {"111-minimal.in", "111-minimal.ans"}};
+const Names kWordsThenNumber = numbered("golf_1_", {1, 2, 10, 130});
+const Names kGaps = {{"01.in", "01.ans"}, {"02.in", "02.ans"}, {"04.in", "04.ans"},
+                     {"99.in", "99.ans"}};
+const Names kOutAnswers = numbered("bank-", {1, 2, 3}, ".out");
+const Names kScripts = {{"caf\xc3\xa9 1.in", "caf\xc3\xa9 1.ans"},
+                        {"\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 2.in",
+                         "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 2.ans"},
+                        {"\xe6\xb5\x8b\xe8\xaf\x95 3.in", "\xe6\xb5\x8b\xe8\xaf\x95 3.ans"}};
+const std::string kNotOurs = "somebody's notes\n";
+
+const std::vector<AllFolder> kAllFolders = {
+    {"Unpadded", [](const fs::path &d) { make_named(d, kUnpadded); }, 0, {},
+     [] { return converted_from(kUnpadded); }},
+    {"NumberThenWords",
+     [](const fs::path &d) {
+         make_named(d, kNumberThenWords);
+         write_file(d / "001-maximal.png", "picture");
+         write_file(d / "problem.yaml", "name: x");
+     },
+     0, {},
+     [] {
+         return plus(converted_from(kNumberThenWords),
+                     {{"001-maximal.png", "picture"}, {"problem.yaml", "name: x"}});
+     }},
+    {"WordsThenNumber", [](const fs::path &d) { make_named(d, kWordsThenNumber); }, 0, {},
+     [] { return converted_from(kWordsThenNumber); }},
+    {"Gaps", [](const fs::path &d) { make_named(d, kGaps); }, 0, {},
+     [] { return converted_from(kGaps); }},
+    // a.out, a program built beside the cases, is no answer without its a.in.
+    {"OutAnswers",
+     [](const fs::path &d) {
+         make_named(d, kOutAnswers);
+         write_file(d / "a.out", "program");
+     },
+     0, {},
+     [] { return plus(converted_from(kOutAnswers), {{"a.out", "program"}}); }},
+    {"AnsBeforeOut",
+     [](const fs::path &d) {
+         make_named(d, {{"x.in", "x.ans"}});
+         write_file(d / "x.out", "a solution's output");
+     },
+     0, {},
+     [] {
+         return plus(converted_from({{"x.in", "x.ans"}}), {{"x.out", "a solution's output"}});
+     }},
+    {"Unpaired",
+     [](const fs::path &d) {
+         make_named(d, {{"2.in", "2.ans"}});
+         write_file(d / "1.in", "lonely input");
+         write_file(d / "3.ans", "lonely answer");
+         fs::create_directory(d / "4.in");
+         write_file(d / "4.ans", "answer beside a folder");
+     },
+     1,
+     {"1.in: no answer file 1.ans or 1.out: left as it is",
+      "3.ans: no input file 3.in: left as it is", "4.ans: no input file 4.in: left as it is"},
+     [] {
+         return plus(converted_from({{"2.in", "2.ans"}}),
+                     {{"1.in", "lonely input"},
+                      {"3.ans", "lonely answer"},
+                      {"4.in", "<dir>"},
+                      {"4.ans", "answer beside a folder"}});
+     }},
+    {"SpacesAndScripts", [](const fs::path &d) { make_named(d, kScripts); }, 0, {},
+     [] { return converted_from(kScripts); }},
+    // After a run by count: the new cases come after the dotted ones.
+    {"AfterACountRun",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         write_file(d / ".1.in", input_of(1));
+         write_file(d / ".1.out", answer_of(1));
+         write_file(d / ".2.in", input_of(2));
+         write_file(d / ".2.out", answer_of(2));
+         fs::remove(d / "01.in");
+         fs::remove(d / "01.ans");
+         fs::remove(d / "02.in");
+         fs::remove(d / "02.ans");
+         make_named(d, {{"extra.in", "extra.ans"}});
+     },
+     0, {},
+     [] {
+         return plus(converted_from({{"extra.in", "extra.ans"}}, 3),
+                     {{".1.in", input_of(1)},
+                      {".1.out", answer_of(1)},
+                      {".2.in", input_of(2)},
+                      {".2.out", answer_of(2)}});
+     }},
+    {"NamesFileNotOurs",
+     [](const fs::path &d) {
+         make_named(d, kGaps);
+         write_file(d / ".caseconv-names", kNotOurs);
+     },
+     2, {".caseconv-names is not caseconv's: its first line is not caseconv's: nothing renamed"},
+     [] {
+         Snapshot s{{".caseconv-names", kNotOurs}};
+         for (const auto &[in, ans] : kGaps) {
+             s[in] = "input " + in;
+             s[ans] = "answer " + ans;
+         }
+         return s;
+     }},
+    {"NamesFileIsAFolder",
+     [](const fs::path &d) {
+         make_named(d, {{"x.in", "x.ans"}});
+         fs::create_directory(d / ".caseconv-names");
+     },
+     2, {"cannot read .caseconv-names: not a regular file: nothing renamed"},
+     [] {
+         return Snapshot{
+             {".caseconv-names", "<dir>"}, {"x.in", "input x.in"}, {"x.ans", "answer x.ans"}};
+     }},
+    {"Empty", [](const fs::path &) {}, 1, {"<folder> holds no cases: .info not written"},
+     [] { return Snapshot{}; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AllFolders, ::testing::ValuesIn(kAllFolders),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// Cases added after a run get the next numbers, and the names file keeps both.
+TEST(AllFoldersLater, CasesAddedAreAppended)
+{
+    TempDir dir;
+    make_named(dir.path(), numbered("t", {1, 2}));
+    ASSERT_EQ(run_tool(dir.path(), "", {"--all"}).status, 0);
+    make_named(dir.path(), numbered("t", {3, 10}));
+    const ToolRun second = run_tool(dir.path(), "", {"--all"});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(snapshot(dir.path()), converted_from(numbered("t", {1, 2, 3, 10})));
+}
+
+} // namespace
