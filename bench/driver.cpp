@@ -37,6 +37,7 @@ struct Program {
     std::vector<std::string> argv;
     Input input = Input::count;
     bool writes_info = true;
+    std::size_t against = 1; ///< the program its ratio is taken to: the reference loop
 };
 
 struct Sample {
@@ -104,6 +105,7 @@ void verify_and_restore(const fs::path &dir, int n, bool check_info)
             throw std::runtime_error("wrong .info in " + dir.string());
     }
     fs::remove(dir / ".info");
+    fs::remove(dir / ".caseconv-names");
 }
 
 long peak_rss_kib(pid_t pid)
@@ -234,9 +236,12 @@ void bench_successes(const std::vector<Program> &programs, const std::string &wh
             verify_and_restore(dir, n, programs[k].writes_info);
             rows[k].samples.push_back(s);
         }
-        for (size_t k = 0; k < programs.size(); ++k)
-            if (k != 1)
-                rows[k].ratios.push_back(rows[k].samples.back().ms / rows[1].samples.back().ms);
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t base = programs[k].against;
+            if (k != base)
+                rows[k].ratios.push_back(rows[k].samples.back().ms /
+                                         rows[base].samples.back().ms);
+        }
     }
     for (const Row &row : rows)
         print_row(row);
@@ -335,7 +340,10 @@ int main(int argc, char **argv)
     // The programs start inside the case folders.
     caseconv = fs::absolute(caseconv);
     reference = fs::absolute(reference);
-    std::vector<Program> programs = {{"caseconv", {caseconv}}, {"reference", {reference}}};
+    std::vector<Program> programs = {
+        {"caseconv", {caseconv}},
+        {"reference", {reference}},
+        {"caseconv --all (ratio to caseconv)", {caseconv, "--all"}, Input::count, true, 0}};
     if (!python.empty())
         programs.push_back(
             {"python os.rename loop",
@@ -354,7 +362,7 @@ int main(int argc, char **argv)
         fs::temp_directory_path() / ("caseconv-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
-                "time / reference's time in that round.\n\n",
+                "time / reference's time in that round (caseconv's for --all).\n\n",
                 runs);
     print_header();
     try {

@@ -42,18 +42,19 @@ check() { # name, folder, expected start of a rename's calls
 atomic="renameat2 = 0"
 linked="renameat2 = -1 EINVAL, link = 0, unlink = 0"
 
-local_fs() { # name, mkfs command, mount type
+local_fs() { # name, mkfs command, mount type, mount options
     local img=$lab/$1.img mnt=$lab/$1
     truncate -s 64M "$img"
     $2 "$img" >"$lab/$1.mkfs.log" 2>&1 || { cat "$lab/$1.mkfs.log" >&2; failed+=("$1"); return; }
     mkdir -p "$mnt"
-    mount -t "$3" -o loop "$img" "$mnt" || { failed+=("$1"); return; }
+    mount -t "$3" -o "loop${4:+,$4}" "$img" "$mnt" || { failed+=("$1"); return; }
     check "$1" "$mnt" "$atomic"
     umount "$mnt"
     rm -f "$img"
 }
 
-local_fs vfat "mkfs.vfat -F 32" vfat
+# utf8, as desktops mount a USB stick: names in any script.
+local_fs vfat "mkfs.vfat -F 32" vfat utf8
 local_fs exfat mkfs.exfat exfat
 local_fs ntfs3 "mkntfs -Q -F" ntfs3
 
