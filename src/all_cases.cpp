@@ -99,7 +99,9 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries)
         } else if (is_case_file(base + ".out")) {
             found.cases.push_back({0, e.name, base + ".out"});
         } else {
-            found.left.push_back({e.name, "no answer file " + base + ".ans or " + base + ".out"});
+            std::string why = "no answer file ";
+            why.append(base).append(".ans or ").append(base).append(".out");
+            found.left.push_back({e.name, why});
         }
     }
     std::sort(found.cases.begin(), found.cases.end(), [](const NamedCase &a, const NamedCase &b) {
@@ -223,6 +225,27 @@ struct AllRun {
     }
 };
 
+// The cases an earlier run listed, none where there is no names file. Returns whether the
+// run may go on, having reported why not.
+bool read_kept_names(std::vector<NamedCase> &listed)
+{
+    bool found = false;
+    std::string text;
+    if (const char *reason = read_own_file(kNamesFile, found, text)) {
+        report_error(std::string("cannot read ") + kNamesFile,
+                     reason + std::string(": nothing renamed"));
+        return false;
+    }
+    if (!found)
+        return true;
+    if (const char *why = parse_names(text, kPathSeparators, listed)) {
+        report_error(std::string(kNamesFile) + " is not caseconv's",
+                     why + std::string(": nothing renamed"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int run_all(bool dry_run)
@@ -232,20 +255,9 @@ int run_all(bool dry_run)
         report_error(std::string("cannot list ") + current_folder(), reason);
         return kExitUsage;
     }
-    bool have_list = false;
-    std::string text;
     std::vector<NamedCase> listed;
-    if (const char *reason = read_own_file(kNamesFile, have_list, text)) {
-        report_error(std::string("cannot read ") + kNamesFile, reason + std::string(": nothing renamed"));
+    if (!read_kept_names(listed))
         return kExitUsage;
-    }
-    if (have_list) {
-        if (const char *why = parse_names(text, kPathSeparators, listed)) {
-            report_error(std::string(kNamesFile) + " is not caseconv's",
-                         why + std::string(": nothing renamed"));
-            return kExitUsage;
-        }
-    }
 
     FolderCases here = find_cases(entries);
     std::unordered_set<std::string_view> kept;
@@ -256,7 +268,7 @@ int run_all(bool dry_run)
     std::vector<NamedCase> added;
     int highest = std::max(here.highest_dotted, listed.empty() ? 0 : listed.back().number);
     for (NamedCase &c : here.cases) {
-        if (kept.count(c.input) != 0 || kept.count(c.answer) != 0)
+        if (kept.contains(c.input) || kept.contains(c.answer))
             continue;
         if (highest == INT_MAX) {
             report_error("no case number is left after " + std::to_string(highest),
@@ -270,7 +282,7 @@ int run_all(bool dry_run)
     AllRun run{dry_run};
     for (const LeftAlone &file : here.left) {
         // Half a listed case is a rename still to finish, not a file without its pair.
-        if (kept.count(file.name) != 0)
+        if (kept.contains(file.name))
             continue;
         report_error(file.name, file.why + ": left as it is");
         run.failed = true;

@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "utf8-win32.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,10 @@
 // to cafe) or to question marks, which could name another folder.
 int wmain(int argc, wchar_t **argv)
 {
-    std::vector<std::string> words;
-    words.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i)
-        words.push_back(to_utf8(argv[i]));
-    std::vector<const char *> utf8_argv;
-    for (const std::string &word : words)
-        utf8_argv.push_back(word.c_str());
-    utf8_argv.push_back(nullptr);
+    std::vector<std::string> words(static_cast<std::size_t>(argc));
+    std::transform(argv, argv + argc, words.begin(), [](const wchar_t *w) { return to_utf8(w); });
+    std::vector<const char *> utf8_argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), utf8_argv.begin(),
+                   [](const std::string &word) { return word.c_str(); });
     return run_program(argc, utf8_argv.data());
 }
