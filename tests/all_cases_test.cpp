@@ -290,3 +290,30 @@ TEST(AllFoldersLater, CasesAddedAreAppended)
 }
 
 } // namespace
+
+namespace {
+
+// A folder named in any script is entered as typed, in both modes: never a best fit of it
+// in the system's code page (café as cafe), never question marks.
+TEST(AllFoldersNamed, InAnyScript)
+{
+    for (const std::string name :
+         {"caf\xc3\xa9", "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82\xd1\x8b", "\xe6\xb5\x8b\xe8\xaf\x95"}) {
+        SCOPED_TRACE(name);
+        TempDir top;
+        const fs::path cases = top.path() / utf8_path(name);
+        fs::create_directory(cases);
+        make_cases(cases, 2);
+        const ToolRun by_count = run_tool(top.path(), "1", {name});
+        EXPECT_EQ(by_count.status, 0);
+        EXPECT_EQ(by_count.err, line("count 1 may be short: 02.in is here too"));
+        const ToolRun all = run_tool(top.path(), "", {"--all", name});
+        EXPECT_EQ(all.status, 0);
+        EXPECT_EQ(all.err, "");
+        Snapshot expected = converted(2, "2");
+        expected[".caseconv-names"] = names_file({{"02.in", "02.ans"}}, 2);
+        EXPECT_EQ(snapshot(cases), expected);
+    }
+}
+
+} // namespace
