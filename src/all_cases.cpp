@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -70,39 +69,80 @@ bool natural_name_less(const std::string &a, const std::string &b)
 
 } // namespace
 
+namespace {
+
+// Sorted after their NAME, the files of one case come together, answer first.
+enum class Ending { ans, in, out };
+
+struct CaseFile {
+    std::string_view base;
+    Ending ending;
+    const std::string *name;
+};
+
+bool ending_of(std::string_view name, Ending &ending)
+{
+    if (ends_with(name, ".in"))
+        ending = Ending::in;
+    else if (ends_with(name, ".ans"))
+        ending = Ending::ans;
+    else if (ends_with(name, ".out"))
+        ending = Ending::out;
+    else
+        return false;
+    return true;
+}
+
+// One NAME's files, at most one of each ending.
+void take_group(const CaseFile *first, const CaseFile *last, FolderCases &found)
+{
+    const std::string *by_ending[3] = {};
+    for (const CaseFile *f = first; f != last; ++f)
+        by_ending[static_cast<int>(f->ending)] = f->name;
+    const std::string *ans = by_ending[static_cast<int>(Ending::ans)];
+    const std::string *in = by_ending[static_cast<int>(Ending::in)];
+    const std::string *out = by_ending[static_cast<int>(Ending::out)];
+    const std::string_view base = first->base;
+    if (!fits_in_names_file(base)) {
+        for (const std::string *name : {ans, in})
+            if (name != nullptr)
+                found.left.push_back({shown(*name), "name holds a tab or a line break"});
+    } else if (in == nullptr) {
+        if (ans != nullptr)
+            found.left.push_back({*ans, "no input file " + std::string(base) + ".in"});
+    } else if (ans != nullptr || out != nullptr) {
+        found.cases.push_back({0, *in, ans != nullptr ? *ans : *out});
+    } else {
+        std::string why = "no answer file ";
+        why.append(base).append(".ans or ").append(base).append(".out");
+        found.left.push_back({*in, why});
+    }
+}
+
+} // namespace
+
 FolderCases find_cases(const std::vector<FolderEntry> &entries)
 {
     FolderCases found;
-    std::unordered_map<std::string_view, EntryKind> kinds;
-    kinds.reserve(entries.size());
+    std::vector<CaseFile> files;
+    files.reserve(entries.size());
     for (const FolderEntry &e : entries) {
-        kinds.emplace(e.name, e.kind);
         found.highest_dotted = std::max(found.highest_dotted, dotted_number(e.name));
+        Ending ending{};
+        if (e.name.front() != '.' && (e.kind == EntryKind::file || e.kind == EntryKind::link) &&
+            ending_of(e.name, ending))
+            files.push_back({base_of(e.name), ending, &e.name});
     }
-    const auto is_case_file = [&](const std::string &name) {
-        const auto it = kinds.find(name);
-        return it != kinds.end() && (it->second == EntryKind::file || it->second == EntryKind::link);
-    };
-    for (const FolderEntry &e : entries) {
-        const bool input = ends_with(e.name, ".in");
-        if ((!input && !ends_with(e.name, ".ans")) || e.name.front() == '.' ||
-            !is_case_file(e.name))
-            continue;
-        const std::string base(base_of(e.name));
-        if (!fits_in_names_file(e.name)) {
-            found.left.push_back({shown(e.name), "name holds a tab or a line break"});
-        } else if (!input) {
-            if (!is_case_file(base + ".in"))
-                found.left.push_back({e.name, "no input file " + base + ".in"});
-        } else if (is_case_file(base + ".ans")) {
-            found.cases.push_back({0, e.name, base + ".ans"});
-        } else if (is_case_file(base + ".out")) {
-            found.cases.push_back({0, e.name, base + ".out"});
-        } else {
-            std::string why = "no answer file ";
-            why.append(base).append(".ans or ").append(base).append(".out");
-            found.left.push_back({e.name, why});
-        }
+    // Sorting pairs the files: cheaper than a lookup per name in a folder of many.
+    std::sort(files.begin(), files.end(), [](const CaseFile &a, const CaseFile &b) {
+        return a.base != b.base ? a.base < b.base : a.ending < b.ending;
+    });
+    found.cases.reserve(files.size() / 2);
+    for (auto first = files.begin(); first != files.end();) {
+        auto last = std::find_if(first, files.end(),
+                                 [&](const CaseFile &f) { return f.base != first->base; });
+        take_group(&*first, &*first + (last - first), found);
+        first = last;
     }
     std::sort(found.cases.begin(), found.cases.end(), [](const NamedCase &a, const NamedCase &b) {
         return natural_less(base_of(a.input), base_of(b.input));
@@ -112,18 +152,29 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries)
     return found;
 }
 
-std::string format_names(const std::vector<NamedCase> &cases, std::string_view eol)
+namespace {
+
+void append_line(std::string &text, const NamedCase &c, std::string_view eol)
+{
+    text += std::to_string(c.number);
+    text += '\t';
+    text += c.input;
+    text += '\t';
+    text += c.answer;
+    text += eol;
+}
+
+} // namespace
+
+std::string format_names(const std::vector<NamedCase> &kept, const std::vector<NamedCase> &added,
+                         std::string_view eol)
 {
     std::string text(kNamesHeader);
     text += eol;
-    for (const NamedCase &c : cases) {
-        text += std::to_string(c.number);
-        text += '\t';
-        text += c.input;
-        text += '\t';
-        text += c.answer;
-        text += eol;
-    }
+    for (const NamedCase &c : kept)
+        append_line(text, c, eol);
+    for (const NamedCase &c : added)
+        append_line(text, c, eol);
     return text;
 }
 
@@ -211,17 +262,21 @@ struct AllRun {
 
     void rename_case(const NamedCase &c)
     {
-        const std::string in_to = "." + std::to_string(c.number) + ".in";
-        const std::string ans_to = "." + std::to_string(c.number) + ".out";
+        char in_to[24];
+        char ans_to[24];
+        (void)std::snprintf(in_to, sizeof in_to, ".%d.in", c.number);
+        (void)std::snprintf(ans_to, sizeof ans_to, ".%d.out", c.number);
         step(c.input, in_to);
         step(c.answer, ans_to);
     }
 
-    void step(const std::string &from, const std::string &to)
+    void step(const std::string &from, const char *to)
     {
         const RenameResult result =
-            dry_run ? preview_rename(from.c_str(), to.c_str()) : rename_noreplace(from.c_str(), to.c_str());
-        failed = report_step("ren " + from + " " + to, result) || failed;
+            dry_run ? preview_rename(from.c_str(), to) : rename_noreplace(from.c_str(), to);
+        // The line is made only where there is one to print.
+        if (result.reason != nullptr || result.outcome == Outcome::renames)
+            failed = report_step("ren " + from + " " + to, result) || failed;
     }
 };
 
@@ -265,19 +320,19 @@ int run_all(bool dry_run)
         kept.insert(c.input);
         kept.insert(c.answer);
     }
-    std::vector<NamedCase> added;
+    // What an earlier run listed is finished from its list; the rest is new.
+    std::erase_if(here.cases, [&](const NamedCase &c) {
+        return kept.contains(c.input) || kept.contains(c.answer);
+    });
+    std::vector<NamedCase> &added = here.cases;
     int highest = std::max(here.highest_dotted, listed.empty() ? 0 : listed.back().number);
-    for (NamedCase &c : here.cases) {
-        if (kept.contains(c.input) || kept.contains(c.answer))
-            continue;
-        if (highest == INT_MAX) {
-            report_error("no case number is left after " + std::to_string(highest),
-                         "nothing renamed");
-            return kExitUsage;
-        }
-        c.number = ++highest;
-        added.push_back(std::move(c));
+    if (added.size() > static_cast<std::size_t>(INT_MAX - highest)) {
+        report_error("no case number is left after " + std::to_string(highest),
+                     "nothing renamed");
+        return kExitUsage;
     }
+    for (NamedCase &c : added)
+        c.number = ++highest;
 
     AllRun run{dry_run};
     for (const LeftAlone &file : here.left) {
@@ -295,10 +350,9 @@ int run_all(bool dry_run)
     for (const NamedCase &c : listed)
         run.rename_case(c);
     if (!added.empty()) {
-        listed.insert(listed.end(), added.begin(), added.end());
         const char *reason = dry_run ? preview_replace_file()
                                      : replace_file(kNamesFile, kNamesTemp,
-                                                    format_names(listed, kLineEnd));
+                                                    format_names(listed, added, kLineEnd));
         if (reason != nullptr) {
             report_error(std::string("cannot write ") + kNamesFile, reason + std::string(": cases left as they are"));
             (void)finish_listing(dry_run);

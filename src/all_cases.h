@@ -42,9 +42,11 @@ struct FolderCases {
 /// a lone .out among them, is no concern of the run.
 FolderCases find_cases(const std::vector<FolderEntry> &entries);
 
-/// The names file for `cases`, numbered: the header, then one line per case, the number, the
-/// input's name and the answer's, separated by tabs. `eol` ends every line.
-std::string format_names(const std::vector<NamedCase> &cases, std::string_view eol);
+/// The names file for the numbered cases `kept`, then `added`: the header, then one line per
+/// case, the number, the input's name and the answer's, separated by tabs. `eol` ends every
+/// line.
+std::string format_names(const std::vector<NamedCase> &kept, const std::vector<NamedCase> &added,
+                         std::string_view eol);
 
 /// Reads a names file back. Returns nullptr and fills `cases`, or why this tool cannot have
 /// written `text`. A name that could leave the folder (holding one of `separators`, or ".."

@@ -2,6 +2,7 @@
 #include "stdout_file.h"
 #include "system_reason.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -88,6 +89,11 @@ const char *list_folder(std::vector<FolderEntry> &entries)
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir("."), closedir);
     if (!dir)
         return system_reason(errno);
+    // A folder's size says roughly how many entries it holds (20 bytes each on tmpfs, more
+    // elsewhere): room reserved and never used costs no memory, and growing would copy them all.
+    struct stat st {};
+    if (fstat(dirfd(dir.get()), &st) == 0 && st.st_size > 0)
+        entries.reserve(static_cast<std::size_t>(std::min<off_t>(st.st_size / 16, 1 << 24)));
     for (;;) {
         errno = 0;
         const dirent *entry = readdir(dir.get());
