@@ -112,4 +112,41 @@ TEST(Messages, ConsoleShowsTheReasonsOwnCharacters)
     EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
 }
 
+// A file named in any script is named right: on a console in its own characters, in a file in
+// the console's code page, as far as that page holds them.
+TEST(Messages, NamesInAnyScript)
+{
+    const std::string name = "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 \xe6\xb5\x8b caf\xc3\xa9";
+    const std::wstring wide = utf8_path(name).wstring();
+    const std::wstring expected = L"caseconv: " + wide + L".in: no answer file " + wide +
+                                  L".ans or " + wide + L".out: left as it is";
+    TempDir dir;
+    write_file(dir.path() / utf8_path(name + ".in"), "lonely");
+
+    const ToolRun run = run_tool(dir.path(), "", {"--all"});
+    char bytes[512];
+    const int len = WideCharToMultiByte(GetOEMCP(), 0, expected.data(),
+                                        static_cast<int>(expected.size()), bytes, sizeof bytes,
+                                        nullptr, nullptr);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind(std::string(bytes, static_cast<std::size_t>(std::max(len, 0))) + kEol, 0),
+              0U)
+        << run.err;
+
+    HANDLE console = open_console();
+    if (console == INVALID_HANDLE_VALUE) {
+        ASSERT_FALSE(console_expected()) << "no console";
+        GTEST_SKIP() << "no console: run under a terminal to check one";
+    }
+    EXPECT_EQ(run_tool_on_console(dir.path(), "", console, {"--all"}), 1);
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &screen));
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    std::wstring shown(cells, L' ');
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(console, shown.data(), cells, COORD{0, 0}, &read));
+    CloseHandle(console);
+    EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
+}
+
 } // namespace

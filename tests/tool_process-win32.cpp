@@ -125,11 +125,12 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
     return start_and_wait(dir, input, {}, args);
 }
 
-int run_tool_on_console(const fs::path &dir, const std::string &input, ToolHandle console)
+int run_tool_on_console(const fs::path &dir, const std::string &input, ToolHandle console,
+                        const std::vector<std::string> &args)
 {
     const ToolFiles files(input);
     const Handle in(open_inheritable(files.in, false), CloseHandle);
-    return static_cast<int>(run_with(dir, in.get(), console, console, {}));
+    return static_cast<int>(run_with(dir, in.get(), console, console, {}, args));
 }
 
 ToolRun run_tool(const fs::path &dir, const std::string &input)

@@ -70,7 +70,7 @@ std::string system_message(unsigned long code);
 /// Runs the built caseconv as run_tool does, but with standard output and error on `console`
 /// (an inheritable console handle). Returns the exit status.
 int run_tool_on_console(const std::filesystem::path &dir, const std::string &input,
-                        ToolHandle console);
+                        ToolHandle console, const std::vector<std::string> &args = {});
 #else
 /// As above, and calls `in_child` in the child just before it starts the tool.
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
