@@ -152,6 +152,17 @@ const std::vector<Folder> kFolders = {
      0,
      {},
      [] { return converted(2, "2"); }},
+    {"NextCaseADanglingLink",
+     [](const fs::path &d) {
+         make_cases(d, 2);
+         fs::create_symlink("nowhere", d / ".3.in");
+     },
+     2,
+     0,
+     {"count 2 may be short: .3.in is here too"},
+     [] {
+         return converted_but(2, {{".3.in", "<link to nowhere>"}});
+     }},
 #endif
     {"ConvertedBefore",
      [](const fs::path &d) { make_converted(d, 3); },
@@ -227,6 +238,14 @@ const std::vector<Folder> kFolders = {
      {"count 0 may be short: 01.in is here too"},
      [] {
          return Snapshot{{"01.in", input_of(1)}, {"01.ans", answer_of(1)}, {".info", info("0")}};
+     }},
+    {"CountNegativeBesideCaseOne",
+     [](const fs::path &d) { make_cases(d, 1); },
+     -3,
+     0,
+     {"count -3 may be short: 01.in is here too"},
+     [] {
+         return Snapshot{{"01.in", input_of(1)}, {"01.ans", answer_of(1)}, {".info", info("-3")}};
      }},
     {"CountNegative",
      [](const fs::path &) {},
@@ -389,6 +408,7 @@ struct CommandLine {
     std::string out; // exactly, or how it begins for help and version
     std::string err;
     Afterwards folder;
+    std::string folder_name = {}; // what the cases folder is called; "cases" if empty
 };
 
 void PrintTo(const CommandLine &c, std::ostream *os)
@@ -402,6 +422,11 @@ class EndToEndCommandLine : public EndToEndArguments,
 TEST_P(EndToEndCommandLine, DoesWhatTheWordsSay)
 {
     const CommandLine &c = GetParam();
+    if (!c.folder_name.empty()) {
+        const fs::path renamed = top_.path() / c.folder_name;
+        fs::rename(cases_, renamed);
+        cases_ = renamed;
+    }
     const Snapshot before = snapshot(cases_);
     ToolRun run = run_tool(c.in_cases ? cases_ : top_.path(), "2\n", c.args);
     EXPECT_EQ(run.status, c.status);
@@ -445,6 +470,21 @@ const std::vector<CommandLine> kCommandLines = {
      "",
      "second folder other: one folder at most",
      Afterwards::untouched},
+    {{"cases", "other", "third"},
+     false,
+     2,
+     "",
+     "second folder other: one folder at most",
+     Afterwards::untouched},
+    // The count hint is for a word of digits only.
+    {{"t1"}, false, 2, "", "cannot enter t1: " + reason_no_folder(), Afterwards::untouched},
+#ifndef _WIN32
+    // An empty word survives only a POSIX command line.
+    {{""}, false, 2, "", "cannot enter : " + reason_no_folder(), Afterwards::untouched},
+#endif
+    // -- ends the options once: a folder after it may be called -- or -n.
+    {{"--", "--"}, false, 0, "", "", Afterwards::converted, "--"},
+    {{"--", "-n"}, false, 0, "", "", Afterwards::converted, "-n"},
     {{"-n"}, true, 0, kListed, "", Afterwards::untouched},
     {{"--dry-run", "cases"}, false, 0, kListed, "", Afterwards::untouched},
     {{"--ver"}, true, 2, "", "unknown option --ver" + kUnknown, Afterwards::untouched},

@@ -161,11 +161,26 @@ TEST_F(InfoKind, FifoWithAReaderGetsNothing)
     EXPECT_LE(got, 0) << "the tool wrote into the FIFO";
 }
 
-// As the owner of the folder and of a read-only .info, without root's power to write anyway.
-TEST_F(InfoKind, ReadOnlyInfoFails)
+// A .info that its user cannot write, as the owner of the folder and its files, without
+// root's power to write anyway: the run fails with the system's reason, and the dry run
+// foresees it, with the same line and status.
+struct Unwritable {
+    const char *name;
+    std::function<void(const fs::path &cases)> make;
+    std::string info_after; // "" for none
+};
+
+void PrintTo(const Unwritable &u, std::ostream *os)
 {
-    write_file(cases_ / ".info", "kept\n");
-    fs::permissions(cases_ / ".info", fs::perms(0444));
+    *os << u.name;
+}
+
+class InfoUnwritable : public InfoKind, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(InfoUnwritable, FailsAndIsForeseen)
+{
+    const Unwritable &u = GetParam();
+    u.make(cases_);
     const bool as_root = geteuid() == 0;
     constexpr uid_t kNobody = 65534;
     if (as_root) {
@@ -177,16 +192,42 @@ TEST_F(InfoKind, ReadOnlyInfoFails)
             ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
         }
     }
-    ToolRun run = run_tool(cases_, "2",
-                           [&] {
-                               if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
-                                   _exit(126);
-                           },
-                           {});
+    const auto as_the_user = [&] {
+        if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(126);
+    };
+    const std::string expected = line("cannot write .info: " + std::string(std::strerror(EACCES)));
+    ToolRun dry = run_tool(cases_, "2", {"-n"}, as_the_user);
+    ToolRun run = run_tool(cases_, "2", {}, as_the_user);
+    fs::permissions(cases_, fs::perms(0755));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(EACCES))));
-    EXPECT_EQ(read_file(cases_ / ".info"), "kept\n");
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(dry.status, 1);
+    EXPECT_EQ(dry.err, expected);
+    EXPECT_EQ(fs::exists(cases_ / ".info") ? read_file(cases_ / ".info") : "", u.info_after);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InfoUnwritable,
+    ::testing::Values(Unwritable{"ReadOnlyInfo",
+                                 [](const fs::path &c) {
+                                     write_file(c / ".info", "kept\n");
+                                     fs::permissions(c / ".info", fs::perms(0444));
+                                 },
+                                 "kept\n"},
+                      // Converted before, by a run whose .info did not get written.
+                      Unwritable{"ReadOnlyFolder",
+                                 [](const fs::path &c) {
+                                     fs::remove_all(c);
+                                     fs::create_directory(c);
+                                     for (int i = 1; i <= 2; ++i) {
+                                         write_file(c / dotted_name(i, ".in"), input_of(i));
+                                         write_file(c / dotted_name(i, ".out"), answer_of(i));
+                                     }
+                                     fs::permissions(c, fs::perms(0555));
+                                 },
+                                 ""}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // An archive from a colleague, unpacked with tar, whose .info points out of the folder.
 TEST_F(InfoKind, UnpackedArchiveWithALinkWritesNothingOutside)
@@ -322,6 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
                        true},
         StartingStdout{
             "HelpOnAFullDevice", {"--help"}, [] { stdout_on("/dev/full"); }, 1, kStdoutFull, false},
+        // A listing cut short must not pass for a whole one.
+        StartingStdout{
+            "DryRunOnAFullDevice", {"-n"}, [] { stdout_on("/dev/full"); }, 1, kStdoutFull, false},
         StartingStdout{"VersionOnAFullDevice",
                        {"--version"},
                        [] { stdout_on("/dev/full"); },
