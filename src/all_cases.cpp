@@ -257,7 +257,7 @@ const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_
 namespace {
 
 struct AllRun {
-    bool dry_run;
+    const RunOptions &options;
     bool failed = false;
 
     void rename_case(const NamedCase &c)
@@ -272,11 +272,12 @@ struct AllRun {
 
     void step(const std::string &from, const char *to)
     {
-        const RenameResult result =
-            dry_run ? preview_rename(from.c_str(), to) : rename_noreplace(from.c_str(), to);
-        // The line is made only where there is one to print.
-        if (result.reason != nullptr || result.outcome == Outcome::renames)
-            failed = report_step("ren " + from + " " + to, result) || failed;
+        const RenameResult result = options.dry_run ? preview_rename(from.c_str(), to)
+                                                    : rename_noreplace(from.c_str(), to);
+        // The line is made only where there may be one to print.
+        if (result.reason != nullptr || result.outcome == Outcome::renames ||
+            (options.verbose && result.outcome == Outcome::renamed))
+            failed = report_step("ren " + from + " " + to, result, options) || failed;
     }
 };
 
@@ -303,8 +304,9 @@ bool read_kept_names(std::vector<NamedCase> &listed)
 
 } // namespace
 
-int run_all(bool dry_run)
+int run_all(const RunOptions &options)
 {
+    const bool dry_run = options.dry_run;
     std::vector<FolderEntry> entries;
     if (const char *reason = list_folder(entries)) {
         report_error(std::string("cannot list ") + current_folder(), reason);
@@ -334,7 +336,7 @@ int run_all(bool dry_run)
     for (NamedCase &c : added)
         c.number = ++highest;
 
-    AllRun run{dry_run};
+    AllRun run{options};
     for (const LeftAlone &file : here.left) {
         // Half a listed case is a rename still to finish, not a file without its pair.
         if (kept.contains(file.name))
@@ -344,7 +346,7 @@ int run_all(bool dry_run)
     }
     if (highest == 0) {
         report_error(std::string(current_folder()) + " holds no cases", ".info not written");
-        (void)finish_listing(dry_run);
+        (void)finish_listing(options);
         return kExitFailed;
     }
     for (const NamedCase &c : listed)
@@ -355,16 +357,19 @@ int run_all(bool dry_run)
                                                     format_names(listed, added, kLineEnd));
         if (reason != nullptr) {
             report_error(std::string("cannot write ") + kNamesFile, reason + std::string(": cases left as they are"));
-            (void)finish_listing(dry_run);
+            (void)finish_listing(options);
             return kExitFailed;
         }
-        if (dry_run)
-            (void)std::printf("write %s: cases %d to %d\n", kNamesFile, added.front().number,
-                              added.back().number);
+        if (dry_run || options.verbose) {
+            char line[80];
+            (void)std::snprintf(line, sizeof line, "write %s: cases %d to %d", kNamesFile,
+                                added.front().number, added.back().number);
+            run.failed = list_line(line, options) || run.failed;
+        }
         for (const NamedCase &c : added)
             run.rename_case(c);
     }
-    run.failed = finish_with_info(highest, dry_run) || run.failed;
-    run.failed = finish_listing(dry_run) || run.failed;
+    run.failed = finish_with_info(highest, options) || run.failed;
+    run.failed = finish_listing(options) || run.failed;
     return run.failed ? kExitFailed : kExitOk;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion.h"
 #include "folder.h"
 
 #include <string>
@@ -56,9 +57,9 @@ const char *parse_names(std::string_view text, std::string_view separators,
 
 /// The whole run of --all in the current folder: finishes what a names file lists, numbers
 /// and keeps the names of the cases found since, renames them, and writes ".info" with the
-/// highest number. A `dry_run` changes nothing and lists what the run would do. Returns the
-/// exit status.
-int run_all(bool dry_run);
+/// highest number. A dry run changes nothing and lists what the run would do; a verbose one
+/// lists what it does. Returns the exit status.
+int run_all(const RunOptions &options);
 
 /// Where the current folder's cases are not numbered from 01.in and 01.ans up to `count`
 /// but named otherwise, so that a run by count would not convert them whole: the first case

@@ -30,6 +30,8 @@ Request read_command_line(int argc, const char *const *argv)
             return request;
         } else if (options && (arg == "-n" || arg == "--dry-run")) {
             request.dry_run = true;
+        } else if (options && (arg == "-v" || arg == "--verbose")) {
+            request.verbose = true;
         } else if (options && (arg == "-a" || arg == "--all")) {
             request.all = true;
         } else if (options && !arg.empty() && arg.front() == '-') {
@@ -53,17 +55,17 @@ namespace {
 void print_help()
 {
     (void)std::printf(
-        "Usage: echo COUNT | caseconv [-n] [FOLDER]\n"
-        "       caseconv --all [-n] [FOLDER]\n"
+        "Usage: echo COUNT | caseconv [-n | -v] [FOLDER]\n"
+        "       caseconv --all [-n | -v] [FOLDER]\n"
         "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
         "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
         "file, then writes .info there: COUNT and 1000.\n"
         "Case i's input file is named i, zero-padded to at least two digits, then .in\n"
         "(01.in, 12.in, 100.in), and becomes a dot, i, then .in (.1.in); its answer file\n"
-        "(01.ans) becomes .1.out. Every new name begins with a dot: ls -A shows them, and\n"
-        "zip -r t.zip . (not *) packs them. A count below 1 renames nothing.\n"
+        "(01.ans) becomes .1.out. A count below 1 renames nothing.\n"
+        "%s\n"
         "COUNT is read from standard input as C's scanf(\"%%d\") reads it: +4 is 4, 5x is 5,\n"
-        "7 9 is 7.\n"
+        "7 9 is 7. At a terminal the tool asks for it; %s cancels.\n"
         "\n"
         "  -a, --all       convert every case in FOLDER, whatever its name: NAME.in with\n"
         "                  NAME.ans (or NAME.out), in natural name order (2 before 10),\n"
@@ -72,6 +74,8 @@ void print_help()
         "                  No count is read\n"
         "  -n, --dry-run   change nothing: list the renames and the .info the run would\n"
         "                  make, and report what it would report\n"
+        "  -v, --verbose   list each rename made, and the .info written, as they happen,\n"
+        "                  in the dry run's words\n"
         "  %s  print this help and exit\n"
         "  --version       print the version and exit\n"
         "  --              end of the options: a FOLDER after it may begin with -\n"
@@ -100,12 +104,22 @@ void print_help()
         "%s\n"
         "\n"
         "%s\n",
-        kHelpOptions, kExitOk, kExitFailed, kExitUsage, kDiskNote, kManual);
+        kDotNote, kCancelKeys, kHelpOptions, kExitOk, kExitFailed, kExitUsage, kDiskNote,
+        kManual);
 }
 
 bool is_digits(std::string_view word)
 {
     return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A word of digits was meant as the count, wherever it stands.
+std::string count_hint(std::string_view word)
+{
+    if (!is_digits(word))
+        return {};
+    return std::string(" (the count is read from standard input: echo ").append(word).append(
+        " | caseconv)");
 }
 
 } // namespace
@@ -117,7 +131,8 @@ int answer(const Request &request)
         report_error(std::string("unknown option ") + request.word, "see caseconv --help");
         return kExitUsage;
     case Action::too_many_folders:
-        report_error(std::string("second folder ") + request.word, "one folder at most");
+        report_error(std::string("second folder ") + request.word,
+                     std::string("one folder at most") + count_hint(request.word));
         return kExitUsage;
     case Action::version:
         (void)std::fputs("caseconv " CASECONV_VERSION "\n", stdout);
@@ -141,11 +156,7 @@ bool enter_requested_folder(const Request &request)
     const char *reason = enter_folder(request.folder);
     if (reason == nullptr)
         return true;
-    std::string why = reason;
-    if (is_digits(request.folder))
-        why += std::string(" (the count is read from standard input: echo ") + request.folder +
-               " | caseconv)";
-    report_error(std::string("cannot enter ") + request.folder, why);
+    report_error(std::string("cannot enter ") + request.folder, reason + count_hint(request.folder));
     return false;
 }
 
@@ -157,5 +168,6 @@ int run_program(int argc, const char *const *argv)
     prepare_process();
     if (!enter_requested_folder(request))
         return kExitUsage;
-    return request.all ? run_all(request.dry_run) : run_conversion(stdin, request.dry_run);
+    const RunOptions options{request.dry_run, request.verbose};
+    return request.all ? run_all(options) : run_conversion(stdin, options);
 }

@@ -12,6 +12,7 @@ enum class Action {
 struct Request {
     Action action = Action::convert;
     bool dry_run = false;         ///< -n, --dry-run: change nothing, list what would be done
+    bool verbose = false;         ///< -v, --verbose: list each rename made, as it happens
     bool all = false;             ///< -a, --all: every case, whatever its name; no count read
     const char *folder = nullptr; ///< the folder to work in; nullptr for the current one
     const char *word = nullptr;   ///< the word that made the command line wrong
@@ -19,7 +20,7 @@ struct Request {
 
 /// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
 /// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`,
-/// `--dry-run`, `-a` and `--all`) decides. Any other word, and every word after `--`, is a folder; one at
+/// `--dry-run`, `-v`, `--verbose`, `-a` and `--all`) decides. Any other word, and every word after `--`, is a folder; one at
 /// most.
 Request read_command_line(int argc, const char *const *argv);
 

@@ -105,34 +105,70 @@ void point_out_next_case(int count)
 
 } // namespace
 
-bool report_step(std::string_view shown, const RenameResult &result)
+namespace {
+
+bool stdout_reported = false; // a failed write to standard output is told once
+
+bool stdout_failed(int err)
+{
+    if (!stdout_reported)
+        report_error("cannot write to standard output", stdout_failure_reason(err));
+    stdout_reported = true;
+    return true;
+}
+
+} // namespace
+
+bool list_line(std::string_view text, const RunOptions &options)
+{
+    if (std::printf("%.*s\n", static_cast<int>(text.size()), text.data()) < 0)
+        return stdout_failed(errno);
+    return !options.dry_run && std::fflush(stdout) != 0 && stdout_failed(errno);
+}
+
+bool report_step(std::string_view shown, const RenameResult &result, const RunOptions &options)
 {
     if (result.reason != nullptr) {
         report_error(shown, result.reason);
         return true;
     }
-    if (result.outcome == Outcome::renames)
-        (void)std::printf("%.*s\n", static_cast<int>(shown.size()), shown.data());
-    return false;
+    const Outcome listed = options.dry_run ? Outcome::renames : Outcome::renamed;
+    return (options.dry_run || options.verbose) && result.outcome == listed &&
+           list_line(shown, options);
 }
 
-bool finish_with_info(int count, bool dry_run)
+bool finish_with_info(int count, const RunOptions &options)
 {
-    if (const char *reason = dry_run ? preview_reopen_stdout(".info") : write_info_file(count)) {
+    char listed[48];
+    (void)std::snprintf(listed, sizeof listed, "write .info: %d, 1000", count);
+    if (options.dry_run) {
+        if (const char *reason = preview_reopen_stdout(".info")) {
+            report_error("cannot write .info", reason);
+            return true;
+        }
+        return list_line(listed, options);
+    }
+    // .info takes standard output over: a verbose run keeps a way to the original one.
+    const int kept = options.verbose ? keep_stdout() : -1;
+    if (const char *reason = write_info_file(count)) {
         report_error("cannot write .info", reason);
+        (void)write_kept_stdout(kept, {});
         return true;
     }
-    if (dry_run)
-        (void)std::printf("write .info: %d, 1000\n", count);
+    if (kept < 0)
+        return false;
+    if (const char *reason = write_kept_stdout(kept, std::string(listed) + "\n")) {
+        if (!stdout_reported)
+            report_error("cannot write to standard output", reason);
+        stdout_reported = true;
+        return true;
+    }
     return false;
 }
 
-bool finish_listing(bool dry_run)
+bool finish_listing(const RunOptions &options)
 {
-    if (!dry_run || std::fflush(stdout) == 0)
-        return false;
-    report_error("cannot write to standard output", stdout_failure_reason(errno));
-    return true;
+    return options.dry_run && std::fflush(stdout) != 0 && stdout_failed(errno);
 }
 
 namespace {
@@ -166,8 +202,12 @@ std::string subfolder_with_cases(const std::vector<FolderEntry> &entries)
 
 } // namespace
 
-int run_conversion(std::FILE *in, bool dry_run)
+int run_conversion(std::FILE *in, const RunOptions &options)
 {
+    const bool dry_run = options.dry_run;
+    // A person at a terminal is asked; a script's pipe or file is not.
+    if (stdin_is_terminal())
+        write_error_line(kCountPrompt);
     CaseCount count = read_case_count(in);
     if (count.status == CountStatus::missing) {
         report_error("expected the number of cases on standard input", {});
@@ -211,26 +251,28 @@ int run_conversion(std::FILE *in, bool dry_run)
             long long replayed = 0;
             for_each_command(1, static_cast<int>((held + 1) / 2), [&](const char *missed) {
                 if (replayed++ < held)
-                    (void)report_step(missed, preview_command(missed));
+                    (void)report_step(missed, preview_command(missed), options);
             });
         }
         found = true;
-        failed = report_step(command, result) || failed;
+        failed = report_step(command, result, options) || failed;
     });
 
     if (count.value >= 1 && !found) {
         // Not a folder of these cases: a .info here would belong to something else.
-        std::string what = std::string(current_folder()) + " holds none of the " +
-                           std::to_string(count.value) + " cases";
+        std::string what = std::string(current_folder()) +
+                           (count.value == 1 ? std::string(" holds neither file of case 1")
+                                             : " holds none of the " +
+                                                   std::to_string(count.value) + " cases");
         std::string why = ".info not written";
         if (!subfolder.empty())
             why += "; " + subfolder + "/01.in is there: caseconv " + subfolder;
         report_error(what, why);
         failed = true;
     } else {
-        failed = finish_with_info(count.value, dry_run) || failed;
+        failed = finish_with_info(count.value, options) || failed;
     }
     point_out_next_case(count.value);
-    failed = finish_listing(dry_run) || failed;
+    failed = finish_listing(options) || failed;
     return failed ? kExitFailed : kExitOk;
 }

@@ -49,24 +49,37 @@ template <class Sink> void for_each_command(int first, int count, Sink &&sink)
 /// program prints.
 void report_error(std::string_view what, std::string_view reason);
 
-/// Reports a failed rename of a run as "<shown>: <reason>", or, in a dry run, lists on
-/// standard output one that would be made. `shown` is the rename as the dry run lists it.
+/// How a run goes; both list on standard output, in the same words.
+struct RunOptions {
+    bool dry_run = false; ///< change nothing: list what the run would do
+    bool verbose = false; ///< list each rename made, and .info written, as it happens
+};
+
+/// Reports a failed rename of a run as "<shown>: <reason>", or lists `shown`, the rename as
+/// the dry run lists it: one that a dry run would make, or that a verbose run made.
 /// Returns whether it failed.
-bool report_step(std::string_view shown, const RenameResult &result);
+bool report_step(std::string_view shown, const RenameResult &result, const RunOptions &options);
+
+/// Lists one line of what a run did or would do on standard output. A verbose run's line goes
+/// out at once, a dry run's by the end of its listing. A failed write is reported, once.
+/// Returns whether it failed.
+bool list_line(std::string_view text, const RunOptions &options);
 
 /// The end of a run: writes ".info" with `count` and 1000, or in a dry run looks whether it
-/// could and lists it. Returns whether it failed, which was reported.
-bool finish_with_info(int count, bool dry_run);
+/// could; lists it. Returns whether it failed, which was reported.
+bool finish_with_info(int count, const RunOptions &options);
 
 /// The end of a dry run's listing: a listing that did not reach standard output whole is
-/// reported. Returns whether it failed. Nothing for a real run.
-bool finish_listing(bool dry_run);
+/// reported, once. Returns whether it failed. Nothing for a real run.
+bool finish_listing(const RunOptions &options);
 
 /// The whole run in the current folder: reads the count from `in`, renames every case, writes
 /// ".info" unless none of the cases was found under either name, and points out a next case
 /// that is there too. Where a file of case 1 is under neither name, the folder is listed
 /// once: cases named otherwise stop the run before anything is renamed, and a folder that
-/// holds none of the cases is told where they seem to be, in its one line. A `dry_run` changes nothing: it lists on standard output the renames and
+/// holds none of the cases is told where they seem to be, in its one line. Where standard input
+/// is a terminal, the count is asked for first, on standard error.
+/// A dry run changes nothing: it lists on standard output the renames and
 /// the ".info" the run would make, and reports what the run would report, as far as looking
 /// can tell. Returns the exit status.
-int run_conversion(std::FILE *in, bool dry_run);
+int run_conversion(std::FILE *in, const RunOptions &options);

@@ -17,6 +17,17 @@ const char *const kManual = "The manual: man caseconv";
 const char *const kDiskNote =
     "Renames reach the disk in the system's own time: run sync before you switch off.";
 
+const char *const kDotNote =
+    "Every new name begins with a dot: ls -A shows them, and zip -r t.zip . (not *)\n"
+    "packs them.";
+const char *const kCancelKeys = "Ctrl-D";
+const char *const kCountPrompt = "caseconv: type the number of cases, then Enter (Ctrl-D cancels)";
+
+bool stdin_is_terminal()
+{
+    return isatty(STDIN_FILENO) == 1;
+}
+
 void prepare_process()
 {
     // Judges and sandboxes set file-size limits. SIGXFSZ's default action would end the run

@@ -14,6 +14,19 @@ const char *const kManual = "The manual: README.md, beside caseconv.exe";
 const char *const kDiskNote =
     "Renames reach the disk in Windows' own time: eject a USB stick before you pull it out.";
 
+const char *const kDotNote =
+    "Every new name begins with a dot; dir and Explorer show them. To pack the folder,\n"
+    "select all its files in Explorer, then Send to > Compressed (zipped) folder.";
+const char *const kCancelKeys = "Ctrl-Z, then Enter,";
+const char *const kCountPrompt =
+    "caseconv: type the number of cases, then Enter (Ctrl-Z, then Enter, cancels)";
+
+bool stdin_is_terminal()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 void prepare_process() {}
 
 const char *enter_folder(const char *folder)

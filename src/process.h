@@ -13,6 +13,18 @@ extern const char *const kManual;
 /// What the usage says about when renames reach the disk, and what to do about it.
 extern const char *const kDiskNote;
 
+/// What the usage says about the dot names: how to see them and pack the folder.
+extern const char *const kDotNote;
+/// The keys that end typing at a terminal, in the usage's words.
+extern const char *const kCancelKeys;
+
+/// What a person at a terminal is asked, on standard error, before the count is read: one
+/// line that says how to cancel, the platform's way.
+extern const char *const kCountPrompt;
+
+/// Whether standard input is a terminal (a console on Windows), where a person types.
+bool stdin_is_terminal();
+
 /// Makes `folder` the current folder. Returns nullptr, or the system's reason.
 const char *enter_folder(const char *folder);
 

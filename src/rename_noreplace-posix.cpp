@@ -192,7 +192,7 @@ bool holds_the_source(const RenameSteps &steps, const char *from, const char *to
 const RenameSteps kSystemSteps = {sys_rename_noreplace, sys_link,      sys_unlink,      sys_lstat,
                                   sys_rename,           sys_same_file, sys_same_content};
 
-int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to)
+int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to, bool *before)
 {
     const int err = first_way(steps, from, to);
     if (err == 0)
@@ -204,14 +204,19 @@ int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *
     // the answer, a source that is gone was renamed before if its new name is there.
     if (err != ENOENT && steps.lstat(from) != ENOENT)
         return err;
-    return steps.lstat(to) == 0 ? 0 : ENOENT;
+    if (steps.lstat(to) != 0)
+        return ENOENT;
+    if (before != nullptr)
+        *before = true;
+    return 0;
 }
 
 RenameResult rename_noreplace(const char *from, const char *to)
 {
-    const int err = rename_noreplace_by(kSystemSteps, from, to);
+    bool before = false;
+    const int err = rename_noreplace_by(kSystemSteps, from, to, &before);
     if (err == 0)
-        return {};
+        return {before ? Outcome::done : Outcome::renamed, nullptr};
     return {err == ENOENT ? Outcome::missing : Outcome::failed, system_reason(err)};
 }
 

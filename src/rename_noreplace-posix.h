@@ -33,8 +33,10 @@ extern const RenameSteps kSystemSteps;
 /// new file between that check and the unlink; only a second program writing the same name
 /// at that moment could meet it.
 /// A `from` that is gone while `to` exists was renamed before, by an earlier run: that is
-/// success, whatever the failure's errno (a read-only file system answers EROFS first).
+/// success, whatever the failure's errno (a read-only file system answers EROFS first), and
+/// `*before` (where given) is set; it is left alone otherwise.
 /// Returns 0, or the errno that explains the failure to a user: ENOENT for a `from` missing
 /// (and no `to`), whatever the system answered first, EEXIST for a present `to`, whichever
 /// way was taken.
-int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to);
+int rename_noreplace_by(const RenameSteps &steps, const char *from, const char *to,
+                        bool *before = nullptr);

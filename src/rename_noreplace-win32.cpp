@@ -41,7 +41,7 @@ RenameResult rename_noreplace(const char *from, const char *to)
     for (;;) {
         // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
         if (MoveFileExW(wide_from.c_str(), wide_to.c_str(), 0))
-            return {};
+            return {Outcome::renamed, nullptr};
         const DWORD err = GetLastError();
         const unsigned pause = is_held(err) ? held_file_pause(waited, run_wait_left) : 0;
         if (pause != 0) {

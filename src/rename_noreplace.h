@@ -2,7 +2,8 @@
 
 /// What became of one rename, or, in a preview, what would.
 enum class Outcome {
-    done,    ///< the file has its new name: renamed now, or by an earlier run
+    renamed, ///< the file was renamed now
+    done,    ///< the file had its new name already, from an earlier run
     renames, ///< preview only: the rename would be made
     missing, ///< the file is under neither name
     failed,  ///< anything else: see the reason
@@ -19,6 +20,7 @@ struct RenameResult {
 /// (see rename_noreplace-win32.h).
 /// A failed rename whose `from` is gone while its `to` exists counts as done, whatever the
 /// system answered: an earlier run renamed it (one or two more calls, on a failure only).
+/// Anything that renames the file now, finishing a cut rename among them, is renamed.
 /// Prints nothing.
 RenameResult rename_noreplace(const char *from, const char *to);
 

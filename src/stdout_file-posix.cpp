@@ -72,3 +72,24 @@ const char *stdout_failure_reason(int err)
 {
     return system_reason(err);
 }
+
+int keep_stdout()
+{
+    return fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+}
+
+const char *write_kept_stdout(int kept, std::string_view text)
+{
+    if (kept < 0)
+        return nullptr;
+    int err = 0;
+    while (!text.empty() && err == 0) {
+        const ssize_t n = write(kept, text.data(), text.size());
+        if (n >= 0)
+            text.remove_prefix(static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            err = errno;
+    }
+    (void)close(kept);
+    return err == 0 ? nullptr : system_reason(err);
+}

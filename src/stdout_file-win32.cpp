@@ -82,3 +82,23 @@ const char *stdout_failure_reason(int err)
     // The C runtime keeps the system's own code of a failed write beside errno.
     return _doserrno != 0 ? system_reason(_doserrno) : std::strerror(err);
 }
+
+int keep_stdout()
+{
+    (void)std::fflush(stdout);
+    return _fileno(stdout) >= 0 ? _dup(_fileno(stdout)) : -1;
+}
+
+const char *write_kept_stdout(int kept, std::string_view text)
+{
+    if (kept < 0)
+        return nullptr;
+    // The descriptor is in text mode, as standard output was: '\n' goes out as CR LF.
+    _doserrno = 0;
+    const int n = text.empty() ? 0 : _write(kept, text.data(), static_cast<unsigned>(text.size()));
+    const int err = errno;
+    _close(kept);
+    if (n < 0 || static_cast<std::size_t>(n) < text.size())
+        return stdout_failure_reason(n < 0 ? err : ENOSPC);
+    return nullptr;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 /// What a `name` that exists but is no plain file gets, in the tool's own words: a FIFO, a
 /// socket or a device, and on Windows a symbolic link or junction.
 constexpr const char *kNotRegularFile = "not a regular file";
@@ -20,3 +22,11 @@ const char *preview_reopen_stdout(const char *name);
 /// The system's reason for a failed write to, or close of, the reopened standard output,
 /// where the C runtime set errno to `err`.
 const char *stdout_failure_reason(int err);
+
+/// Another handle on standard output as it is now, for a line to reach it after reopen_stdout
+/// has made it a file; -1 where there is none.
+int keep_stdout();
+
+/// Writes `text` (lines ending in '\n', the platform's line ends in a text stream) to a
+/// handle from keep_stdout, and closes it. Nothing for -1. Returns nullptr, or the reason.
+const char *write_kept_stdout(int kept, std::string_view text);

@@ -1,5 +1,6 @@
 // --all on folders named every way real problem packages name them, run as a user would: the
-// whole folder afterwards, what is said and the status, and a dry run that foresees it.
+// whole folder afterwards, what is said and the status, and a dry run that foresees it, line
+// for line with what the verbose run then lists.
 #include "test_support.h"
 #include "tool_process.h"
 
@@ -126,12 +127,12 @@ TEST_P(AllFolders, AreConvertedWholeAndForeseen)
 
     const ToolRun dry = run_tool(dir_.path(), "", {"--all", "-n"});
     EXPECT_EQ(snapshot(dir_.path()), before) << "the dry run changed the folder";
-    const ToolRun real = run_tool(dir_.path(), "", {"--all"});
+    const ToolRun real = run_tool(dir_.path(), "", {"--all", "--verbose"});
     const Snapshot after = snapshot(dir_.path());
 
     EXPECT_EQ(real.status, f.status);
     EXPECT_EQ(real.err, messages);
-    EXPECT_EQ(real.out, "");
+    EXPECT_EQ(real.out, dry.out) << "the verbose run lists what the dry run foresaw";
     EXPECT_EQ(after, f.after());
     EXPECT_EQ(dry.status, real.status);
     EXPECT_EQ(dry.err, real.err);
@@ -149,6 +150,7 @@ TEST_P(AllFolders, AreConvertedWholeAndForeseen)
     if (f.status != 2) {
         EXPECT_EQ(snapshot(dir_.path()), after);
         EXPECT_EQ(again.err, real.err);
+        EXPECT_EQ(again.out, "");
         EXPECT_EQ(again.status, real.status);
     }
 }

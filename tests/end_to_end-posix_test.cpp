@@ -1,4 +1,5 @@
-// Whole runs that need what only a POSIX system has: hard links and the C library's locales.
+// Whole runs that need what only a POSIX system has: hard links, the C library's locales, a
+// pseudo-terminal.
 #include "small_tmpfs-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -136,5 +139,80 @@ INSTANTIATE_TEST_SUITE_P(
                       Language{"RussianInKoi8r", "LANG", "ru_RU.KOI8-R", false},
                       Language{"C", "LANG", "C", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Standard input as a person or a script gives it: a person at a terminal is asked for the
+// count, and the count typed there converts; a pipe, a file or /dev/null asks nothing.
+struct Stdin {
+    const char *name;
+    std::function<void()> in_child; // makes standard input; the input file otherwise
+    int status;
+    std::string err;
+};
+
+void PrintTo(const Stdin &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+class EndToEndStdin : public ::testing::TestWithParam<Stdin> {};
+
+// The count typed, waiting in the terminal's input queue before the tool starts.
+int typed_terminal()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    const char typed[] = "2\n";
+    return write(master, typed, sizeof typed - 1) == sizeof typed - 1 ? master : -1;
+}
+
+TEST_P(EndToEndStdin, OnlyATerminalIsAsked)
+{
+    const Stdin &s = GetParam();
+    TempDir dir;
+    make_cases(dir.path(), 2);
+    const int master = typed_terminal();
+    ASSERT_GE(master, 0) << std::strerror(errno);
+    const std::string terminal = ptsname(master);
+    ToolRun run = run_tool(dir.path(), "2\n", {}, [&] {
+        if (std::string(s.name) == "Terminal") {
+            const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || dup2(fd, STDIN_FILENO) < 0)
+                _exit(126);
+        } else if (s.in_child) {
+            s.in_child();
+        }
+    });
+    close(master);
+    EXPECT_EQ(run.status, s.status);
+    EXPECT_EQ(run.err, s.err);
+    EXPECT_EQ(run.out, "");
+    if (s.status == 0) {
+        EXPECT_EQ(snapshot(dir.path()), converted(2, "2"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EndToEndStdin,
+    ::testing::Values(
+        Stdin{"Terminal", {}, 0,
+              "caseconv: type the number of cases, then Enter (Ctrl-D cancels)\n"},
+        Stdin{"File", {}, 0, ""},
+        Stdin{"Pipe",
+              [] {
+                  int fds[2];
+                  if (pipe(fds) != 0 || write(fds[1], "2\n", 2) != 2 || close(fds[1]) != 0 ||
+                      dup2(fds[0], STDIN_FILENO) < 0)
+                      _exit(126);
+              },
+              0, ""},
+        Stdin{"DevNull",
+              [] {
+                  const int fd = open("/dev/null", O_RDONLY);
+                  if (fd < 0 || dup2(fd, STDIN_FILENO) < 0)
+                      _exit(126);
+              },
+              2, "caseconv: expected the number of cases on standard input\n"}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

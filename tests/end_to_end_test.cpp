@@ -26,7 +26,7 @@ class EndToEnd : public ::testing::Test {
 
 // What a user sees in each kind of folder, and that a dry run foresees it: the dry run changes
 // nothing, reports the same lines with the same status, and lists exactly the renames the
-// real run then makes, and the .info it writes.
+// real run then makes, and the .info it writes; the real run, verbose, lists the same.
 struct Folder {
     const char *name;
     std::function<void(const fs::path &dir)> make;
@@ -77,16 +77,16 @@ TEST_P(EndToEndFolder, DryRunForeseesTheRun)
 
     ToolRun dry = run_tool(dir(), count, {"--dry-run"});
     EXPECT_EQ(snapshot(dir()), before) << "the dry run changed the folder";
-    ToolRun real = run_tool(dir(), count);
+    ToolRun real = run_tool(dir(), count, {"-v"});
     const Snapshot after = snapshot(dir());
 
     EXPECT_EQ(real.status, f.status);
     EXPECT_EQ(real.err, messages);
-    EXPECT_EQ(real.out, "");
     EXPECT_EQ(after, f.after());
+    EXPECT_EQ(real.out, renames_made(f.count, before, after));
     EXPECT_EQ(dry.status, real.status);
     EXPECT_EQ(dry.err, real.err);
-    EXPECT_EQ(dry.out, renames_made(f.count, before, after));
+    EXPECT_EQ(dry.out, real.out);
 }
 
 Snapshot converted_but(int count, const Snapshot &changes)
@@ -187,7 +187,7 @@ const std::vector<Folder> kFolders = {
          return Snapshot{{"notes.txt", kOtherFile}};
      }},
     {"NoCaseHereBesideAnotherInfo", [](const fs::path &d) { write_file(d / ".info", kOtherInfo); },
-     1, 1, {"<folder> holds none of the 1 cases: .info not written"},
+     1, 1, {"<folder> holds neither file of case 1: .info not written"},
      [] {
          return Snapshot{{".info", kOtherInfo}};
      }},
@@ -440,7 +440,7 @@ TEST_P(EndToEndCommandLine, DoesWhatTheWordsSay)
     EXPECT_EQ(snapshot(top_.path()).size(), 1U) << "something was written above the cases";
 }
 
-const std::string kUsage = "Usage: echo COUNT | caseconv [-n] [FOLDER]" + kEol;
+const std::string kUsage = "Usage: echo COUNT | caseconv [-n | -v] [FOLDER]" + kEol;
 const std::string kVersion = "caseconv " CASECONV_VERSION + kEol;
 const std::string kListed = "ren 01.in .1.in" + kEol + "ren 01.ans .1.out" + kEol +
                             "ren 02.in .2.in" + kEol + "ren 02.ans .2.out" + kEol +
@@ -470,6 +470,13 @@ const std::vector<CommandLine> kCommandLines = {
      "",
      "second folder other: one folder at most",
      Afterwards::untouched},
+    {{"cases", "12"},
+     false,
+     2,
+     "",
+     "second folder 12: one folder at most (the count is read from standard input: echo 12 | "
+     "caseconv)",
+     Afterwards::untouched},
     {{"cases", "other", "third"},
      false,
      2,
@@ -489,7 +496,7 @@ const std::vector<CommandLine> kCommandLines = {
     {{"--dry-run", "cases"}, false, 0, kListed, "", Afterwards::untouched},
     {{"--ver"}, true, 2, "", "unknown option --ver" + kUnknown, Afterwards::untouched},
     {{"--HELP"}, true, 2, "", "unknown option --HELP" + kUnknown, Afterwards::untouched},
-    {{"-v", "--help"}, true, 2, "", "unknown option -v" + kUnknown, Afterwards::untouched},
+    {{"-x", "--help"}, true, 2, "", "unknown option -x" + kUnknown, Afterwards::untouched},
     {{"--", "--help"},
      false,
      2,

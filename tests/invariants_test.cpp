@@ -131,7 +131,10 @@ TEST(Invariants, RandomFoldersLoseNothing)
         }
         if (no_case) {
             ASSERT_FALSE(messages.empty());
-            ASSERT_NE(messages.back().find(" holds none of the "), std::string::npos);
+            ASSERT_NE(messages.back().find(count == 1 ? " holds neither file of case 1: "
+                                                      : " holds none of the "),
+                      std::string::npos)
+                << messages.back();
             messages.pop_back();
             // A folder of none of the cases gets only that line.
             failed_commands.clear();
