@@ -266,7 +266,8 @@ int run_conversion(std::FILE *in, const RunOptions &options)
                                                    std::to_string(count.value) + " cases");
         std::string why = ".info not written";
         if (!subfolder.empty())
-            why += "; " + subfolder + "/01.in is there: caseconv " + subfolder;
+            why.append("; ").append(subfolder).append(kFolderSeparator).append(
+                "01.in is there: caseconv " + subfolder);
         report_error(what, why);
         failed = true;
     } else {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 const char *const kLineEnd = "\n";
+const char *const kFolderSeparator = "/";
 const char *const kPathSeparators = "/";
 
 namespace {

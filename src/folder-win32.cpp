@@ -8,6 +8,7 @@
 #include <windows.h>
 
 const char *const kLineEnd = "\r\n";
+const char *const kFolderSeparator = "\\";
 const char *const kPathSeparators = "/\\:";
 
 namespace {

@@ -6,6 +6,8 @@
 
 /// The platform's text line end, as ".info" gets it from a text-mode stream.
 extern const char *const kLineEnd;
+/// What joins a folder and a name in a path shown to the user.
+extern const char *const kFolderSeparator;
 /// The characters that make a file name a path on this platform.
 extern const char *const kPathSeparators;
 
