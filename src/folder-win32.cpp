@@ -40,6 +40,9 @@ const char *list_folder(std::vector<FolderEntry> &entries)
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileExW(L"*", FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH);
+    // Before Windows 7 neither the basic level nor the large fetch exists.
+    if (find == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+        find = FindFirstFileExW(L"*", FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
         return system_reason(GetLastError());
     DWORD err = ERROR_NO_MORE_FILES;
