@@ -110,6 +110,11 @@ void make_converted(const fs::path &dir, int count, int from = 1)
 }
 
 const std::string kOtherFile = "somebody's other file";
+#ifdef _WIN32
+const std::string kFolderSeparator = "\\";
+#else
+const std::string kFolderSeparator = "/";
+#endif
 const std::string kOtherInfo = "belongs to another tool\n";
 
 const std::vector<Folder> kFolders = {
@@ -197,8 +202,8 @@ const std::vector<Folder> kFolders = {
          fs::create_directory(d / "tests");
          write_file(d / "tests" / "01.in", input_of(1));
      },
-     2, 1, {"<folder> holds none of the 2 cases: .info not written; tests/01.in is there: "
-            "caseconv tests"},
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; tests" + kFolderSeparator +
+            "01.in is there: caseconv tests"},
      [] {
          return Snapshot{{"tests", "<dir>"}};
      }},
