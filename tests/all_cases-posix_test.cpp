@@ -164,7 +164,13 @@ TEST(AllPosix, RunCutAnywhereIsFinishedWithTheSameNumbers)
         make(dir.path());
         bool was_cut = false;
         const ToolRun first = run_tool(
-            dir.path(), "", {"--all"}, [] { (void)ptrace(PTRACE_TRACEME, 0, 0, 0); },
+            dir.path(), "", {"--all"},
+            [] {
+                // LeakSanitizer stops the world with ptrace at exit, which a traced program
+                // cannot.
+                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+                (void)ptrace(PTRACE_TRACEME, 0, 0, 0);
+            },
             [&](ToolHandle pid) { was_cut = kill_before_step(pid, step); });
         if (!was_cut) {
             EXPECT_EQ(first.status, 0);
