@@ -64,7 +64,16 @@ std::string renames_made(int count, const Snapshot &before, const Snapshot &afte
 TEST_P(EndToEndFolder, DryRunForeseesTheRun)
 {
     const Folder &f = GetParam();
-    f.make(dir());
+    try {
+        f.make(dir());
+    } catch (const fs::filesystem_error &e) {
+        // exFAT, FAT: no symbolic links.
+        if (e.code() == std::errc::operation_not_permitted ||
+            e.code() == std::errc::operation_not_supported ||
+            e.code() == std::errc::function_not_supported)
+            GTEST_SKIP() << "this file system cannot hold the folder: " << e.what();
+        throw;
+    }
     std::string messages;
     for (const std::string &m : f.messages) {
         std::string text = m;
