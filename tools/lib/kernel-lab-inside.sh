@@ -15,7 +15,8 @@ ip link set lo up
 echo "kernel lab: Linux $(uname -r), Samba $(smbd --version | sed "s/^Version //")"
 for m in loop vfat exfat ntfs3 nfs nfsd cifs; do modprobe "$m" || echo "lab: cannot load $m" >&2; done
 
-# The calls that renamed 01.in in a one-case run, as strace shows them.
+# The calls that renamed 01.in in a one-case run, as strace shows them, from the first that
+# renames: the run's look at case 1 comes before them.
 rename_way() { # folder
     local d
     d=$(mktemp -d -p "$1") || return 1
@@ -23,7 +24,7 @@ rename_way() { # folder
     echo ans >"$d/01.ans"
     (cd "$d" && echo 1 | strace -f -qq -e trace=renameat2,link,unlink,rename,lstat,newfstatat \
         -o "$lab/trace" "$tool")
-    grep -E '"(\.1|01)\.in"' "$lab/trace" |
+    grep -E '"(\.1|01)\.in"' "$lab/trace" | awk '/(rename|link)[a-z0-9]*\(/ { on = 1 } on' |
         sed -E 's/^[0-9]+ +//; s/^([a-z0-9]+)\(.*\) += (-?[0-9]+)( ([A-Z]+))?.*/\1 = \2\3/; s/ \(.*//' |
         paste -sd, | sed 's/,/, /g'
     rm -rf "$d"
