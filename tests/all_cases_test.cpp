@@ -42,8 +42,8 @@ Snapshot converted_from(const Names &names, int first = 1)
     Snapshot s;
     int i = first;
     for (const auto &[in, ans] : names) {
-        s["." + std::to_string(i) + ".in"] = "input " + in;
-        s["." + std::to_string(i) + ".out"] = "answer " + ans;
+        s[dotted_name(i, ".in")] = "input " + in;
+        s[dotted_name(i, ".out")] = "answer " + ans;
         ++i;
     }
     s[".caseconv-names"] = names_file(names, first);
