@@ -30,26 +30,9 @@ bool fits_in_names_file(std::string_view name)
 std::string shown(std::string_view name)
 {
     std::string s(name);
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
-                    '?');
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, '?');
     return s;
-}
-
-// N of ".N.in" or ".N.out", in plain decimal as the run writes it; 0 for any other name.
-int dotted_number(std::string_view name)
-{
-    if (name.size() < 2 || name.front() != '.')
-        return 0;
-    name.remove_prefix(1);
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos || (name.substr(dot) != ".in" && name.substr(dot) != ".out"))
-        return 0;
-    const std::string_view digits = name.substr(0, dot);
-    if (digits.empty() || digits.size() > 10 || digits.front() == '0' ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return 0;
-    const long long n = std::stoll(std::string(digits));
-    return n > INT_MAX ? 0 : static_cast<int>(n);
 }
 
 // Reads a positive number without leading zeros; 0 where `text` is none.
@@ -62,9 +45,16 @@ int read_number(std::string_view text)
     return n > INT_MAX ? 0 : static_cast<int>(n);
 }
 
-bool natural_name_less(const std::string &a, const std::string &b)
+// N of ".N.in" or ".N.out", in plain decimal as the run writes it; 0 for any other name.
+int dotted_number(std::string_view name)
 {
-    return natural_less(a, b);
+    if (name.size() < 2 || name.front() != '.')
+        return 0;
+    name.remove_prefix(1);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || (name.substr(dot) != ".in" && name.substr(dot) != ".out"))
+        return 0;
+    return read_number(name.substr(0, dot));
 }
 
 } // namespace
@@ -148,7 +138,7 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries)
         return natural_less(base_of(a.input), base_of(b.input));
     });
     std::sort(found.left.begin(), found.left.end(),
-              [](const LeftAlone &a, const LeftAlone &b) { return natural_name_less(a.name, b.name); });
+              [](const LeftAlone &a, const LeftAlone &b) { return natural_less(a.name, b.name); });
     return found;
 }
 
@@ -272,8 +262,8 @@ struct AllRun {
 
     void step(const std::string &from, const char *to)
     {
-        const RenameResult result = options.dry_run ? preview_rename(from.c_str(), to)
-                                                    : rename_noreplace(from.c_str(), to);
+        const RenameResult result =
+            options.dry_run ? preview_rename(from.c_str(), to) : rename_noreplace(from.c_str(), to);
         // The line is made only where there may be one to print.
         if (result.reason != nullptr || result.outcome == Outcome::renames ||
             (options.verbose && result.outcome == Outcome::renamed))
@@ -329,8 +319,7 @@ int run_all(const RunOptions &options)
     std::vector<NamedCase> &added = here.cases;
     int highest = std::max(here.highest_dotted, listed.empty() ? 0 : listed.back().number);
     if (added.size() > static_cast<std::size_t>(INT_MAX - highest)) {
-        report_error("no case number is left after " + std::to_string(highest),
-                     "nothing renamed");
+        report_error("no case number is left after " + std::to_string(highest), "nothing renamed");
         return kExitUsage;
     }
     for (NamedCase &c : added)
@@ -352,11 +341,12 @@ int run_all(const RunOptions &options)
     for (const NamedCase &c : listed)
         run.rename_case(c);
     if (!added.empty()) {
-        const char *reason = dry_run ? preview_replace_file()
-                                     : replace_file(kNamesFile, kNamesTemp,
-                                                    format_names(listed, added, kLineEnd));
+        const char *reason =
+            dry_run ? preview_replace_file()
+                    : replace_file(kNamesFile, kNamesTemp, format_names(listed, added, kLineEnd));
         if (reason != nullptr) {
-            report_error(std::string("cannot write ") + kNamesFile, reason + std::string(": cases left as they are"));
+            report_error(std::string("cannot write ") + kNamesFile,
+                         reason + std::string(": cases left as they are"));
             (void)finish_listing(options);
             return kExitFailed;
         }

@@ -109,10 +109,10 @@ namespace {
 
 bool stdout_reported = false; // a failed write to standard output is told once
 
-bool stdout_failed(int err)
+bool stdout_failed(const char *reason)
 {
     if (!stdout_reported)
-        report_error("cannot write to standard output", stdout_failure_reason(err));
+        report_error("cannot write to standard output", reason);
     stdout_reported = true;
     return true;
 }
@@ -122,8 +122,9 @@ bool stdout_failed(int err)
 bool list_line(std::string_view text, const RunOptions &options)
 {
     if (std::printf("%.*s\n", static_cast<int>(text.size()), text.data()) < 0)
-        return stdout_failed(errno);
-    return !options.dry_run && std::fflush(stdout) != 0 && stdout_failed(errno);
+        return stdout_failed(stdout_failure_reason(errno));
+    return !options.dry_run && std::fflush(stdout) != 0 &&
+           stdout_failed(stdout_failure_reason(errno));
 }
 
 bool report_step(std::string_view shown, const RenameResult &result, const RunOptions &options)
@@ -157,34 +158,24 @@ bool finish_with_info(int count, const RunOptions &options)
     }
     if (kept < 0)
         return false;
-    if (const char *reason = write_kept_stdout(kept, std::string(listed) + "\n")) {
-        if (!stdout_reported)
-            report_error("cannot write to standard output", reason);
-        stdout_reported = true;
-        return true;
-    }
-    return false;
+    const char *reason = write_kept_stdout(kept, std::string(listed) + "\n");
+    return reason != nullptr && stdout_failed(reason);
 }
 
 bool finish_listing(const RunOptions &options)
 {
-    return options.dry_run && std::fflush(stdout) != 0 && stdout_failed(errno);
+    return options.dry_run && std::fflush(stdout) != 0 &&
+           stdout_failed(stdout_failure_reason(errno));
 }
 
 namespace {
 
-// Case 1 under its old name or its new one, file by file: two looks where it is unconverted.
-bool case_one_here()
-{
-    return (name_exists("01.in") || name_exists(".1.in")) &&
-           (name_exists("01.ans") || name_exists(".1.out"));
-}
-
-bool case_one_absent()
-{
-    return !name_exists("01.in") && !name_exists(".1.in") && !name_exists("01.ans") &&
-           !name_exists(".1.out");
-}
+// Case 1's two files, each under its old name or its new one: two looks where it is
+// unconverted, four at most.
+struct CaseOne {
+    bool input = name_exists("01.in") || name_exists(".1.in");
+    bool answer = name_exists("01.ans") || name_exists(".1.out");
+};
 
 // A subfolder that holds case 1, which a user may have meant; empty for none.
 std::string subfolder_with_cases(const std::vector<FolderEntry> &entries)
@@ -221,11 +212,13 @@ int run_conversion(std::FILE *in, const RunOptions &options)
     // Where case 1 is not here the folder may be named otherwise: one listing tells, before a
     // run by count half converts it.
     std::string subfolder;
-    if (count.value >= 1 && !case_one_here()) {
+    const CaseOne case_one = count.value >= 1 ? CaseOne{} : CaseOne{true, true};
+    if (!case_one.input || !case_one.answer) {
         std::vector<FolderEntry> entries;
         (void)list_folder(entries);
         const FolderCases found = find_cases(entries);
-        if (const NamedCase *c = named_otherwise(found, count.value, case_one_absent())) {
+        if (const NamedCase *c =
+                named_otherwise(found, count.value, !case_one.input && !case_one.answer)) {
             report_error(std::string(current_folder()) + " holds " +
                              std::to_string(found.cases.size()) + " cases named from " + c->input +
                              " and " + c->answer + ", not 01.in and 01.ans",
@@ -260,14 +253,16 @@ int run_conversion(std::FILE *in, const RunOptions &options)
 
     if (count.value >= 1 && !found) {
         // Not a folder of these cases: a .info here would belong to something else.
-        std::string what = std::string(current_folder()) +
-                           (count.value == 1 ? std::string(" holds neither file of case 1")
-                                             : " holds none of the " +
-                                                   std::to_string(count.value) + " cases");
+        std::string what =
+            std::string(current_folder()) +
+            (count.value == 1 ? std::string(" holds neither file of case 1")
+                              : " holds none of the " + std::to_string(count.value) + " cases");
         std::string why = ".info not written";
         if (!subfolder.empty())
-            why.append("; ").append(subfolder).append(kFolderSeparator).append(
-                "01.in is there: caseconv " + subfolder);
+            why.append("; ")
+                .append(subfolder)
+                .append(kFolderSeparator)
+                .append("01.in is there: caseconv " + subfolder);
         report_error(what, why);
         failed = true;
     } else {
