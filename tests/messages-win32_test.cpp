@@ -28,6 +28,23 @@ HANDLE open_console()
                        &inherit, OPEN_EXISTING, 0, nullptr);
 }
 
+// What the console shows, read back from its screen buffer as UTF-16; the console is closed.
+std::wstring screen_text(HANDLE console)
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    std::wstring shown;
+    DWORD read = 0;
+    if (GetConsoleScreenBufferInfo(console, &screen)) {
+        shown.assign(static_cast<std::size_t>(screen.dwSize.X) * screen.dwSize.Y, L' ');
+        if (!ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(shown.size()),
+                                         COORD{0, 0}, &read))
+            shown.clear();
+    }
+    CloseHandle(console);
+    EXPECT_FALSE(shown.empty()) << "cannot read the console's screen";
+    return shown;
+}
+
 bool in_russian()
 {
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
@@ -100,13 +117,7 @@ TEST(Messages, ConsoleShowsTheReasonsOwnCharacters)
     write_file(dir.path() / ".1.out", answer_of(1));
     EXPECT_EQ(run_tool_on_console(dir.path(), "1", console), 1);
 
-    CONSOLE_SCREEN_BUFFER_INFO screen{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &screen));
-    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
-    std::wstring shown(cells, L' ');
-    DWORD read = 0;
-    ASSERT_TRUE(ReadConsoleOutputCharacterW(console, shown.data(), cells, COORD{0, 0}, &read));
-    CloseHandle(console);
+    const std::wstring shown = screen_text(console);
     const std::wstring expected =
         L"caseconv: ren 01.in .1.in: " + system_text(ERROR_FILE_NOT_FOUND);
     EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
@@ -139,13 +150,7 @@ TEST(Messages, NamesInAnyScript)
         GTEST_SKIP() << "no console: run under a terminal to check one";
     }
     EXPECT_EQ(run_tool_on_console(dir.path(), "", console, {"--all"}), 1);
-    CONSOLE_SCREEN_BUFFER_INFO screen{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &screen));
-    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
-    std::wstring shown(cells, L' ');
-    DWORD read = 0;
-    ASSERT_TRUE(ReadConsoleOutputCharacterW(console, shown.data(), cells, COORD{0, 0}, &read));
-    CloseHandle(console);
+    const std::wstring shown = screen_text(console);
     EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
 }
 
