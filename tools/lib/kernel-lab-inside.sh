@@ -106,7 +106,12 @@ EOF
 # A password of this run's own, for a user of a VM that has no network.
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
 printf '%s\n%s\n' "$password" "$password" | smbpasswd -a -s root >/dev/null
-smbd --daemon 2>"$lab/smbd.err" && sleep 1
+smbd --daemon 2>"$lab/smbd.err"
+# smbd returns before it listens, and under TCG a second is not always enough.
+for _ in $(seq 150); do
+    (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
+    sleep 0.2
+done
 for unix in unix nounix; do
     if mount -t cifs //127.0.0.1/lab "$lab/smb" -o "vers=3.1.1,username=root,password=$password,$unix"; then
         check "smb3 ($unix)" "$lab/smb" "$atomic"
