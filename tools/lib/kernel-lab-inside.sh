@@ -106,6 +106,10 @@ EOF
 # A password of this run's own, for a user of a VM that has no network.
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
 printf '%s\n%s\n' "$password" "$password" | smbpasswd -a -s root >/dev/null
+# With unix extensions every reply carries the owner's group as a SID. A group with no mapping
+# has smbd read all of group_mapping.tdb for each request, hundreds of reads under TCG: root's
+# group is mapped, which took a test on this share from 5.5 s to 0.55 s.
+net groupmap add ntgroup=root unixgroup=root type=local >/dev/null
 smbd --daemon 2>"$lab/smbd.err"
 # smbd returns before it listens, and under TCG a second is not always enough.
 for _ in $(seq 150); do
