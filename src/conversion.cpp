@@ -121,8 +121,8 @@ bool stdout_failed(const char *reason)
 
 bool list_line(std::string_view text, const RunOptions &options)
 {
-    if (std::printf("%.*s\n", static_cast<int>(text.size()), text.data()) < 0)
-        return stdout_failed(stdout_failure_reason(errno));
+    if (const char *reason = write_stdout_line(text))
+        return stdout_failed(reason);
     return !options.dry_run && std::fflush(stdout) != 0 &&
            stdout_failed(stdout_failure_reason(errno));
 }

@@ -2,6 +2,7 @@
 #include "system_reason.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,4 +93,11 @@ const char *write_kept_stdout(int kept, std::string_view text)
     }
     (void)close(kept);
     return err == 0 ? nullptr : system_reason(err);
+}
+
+const char *write_stdout_line(std::string_view text)
+{
+    if (std::printf("%.*s\n", static_cast<int>(text.size()), text.data()) < 0)
+        return stdout_failure_reason(errno);
+    return nullptr;
 }

@@ -1,4 +1,5 @@
 #include "stdout_file-win32.h"
+#include "message_line-win32.h"
 #include "stdout_file.h"
 #include "system_reason.h"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
+#include <string>
 
 bool is_plain_file(DWORD attributes, DWORD file_type)
 {
@@ -100,5 +102,31 @@ const char *write_kept_stdout(int kept, std::string_view text)
     _close(kept);
     if (n < 0 || static_cast<std::size_t>(n) < text.size())
         return stdout_failure_reason(n < 0 ? err : ENOSPC);
+    return nullptr;
+}
+
+const char *write_stdout_line(std::string_view text)
+{
+    // Looked at once: lines are listed before .info takes standard output over, and the look
+    // is a call to the console for every line of a long listing.
+    static const bool console = is_console(GetStdHandle(STD_OUTPUT_HANDLE));
+    if (!console) {
+        if (std::printf("%.*s\n", static_cast<int>(text.size()), text.data()) < 0)
+            return stdout_failure_reason(errno);
+        return nullptr;
+    }
+    if (std::fflush(stdout) != 0)
+        return stdout_failure_reason(errno);
+    std::wstring wide(text.size() + 2, L'\0');
+    int n = text.empty() ? 0
+                         : MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                               static_cast<int>(text.size()), wide.data(),
+                                               static_cast<int>(text.size()));
+    wide[static_cast<std::size_t>(n++)] = L'\r';
+    wide[static_cast<std::size_t>(n++)] = L'\n';
+    DWORD written = 0;
+    if (!WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wide.data(), static_cast<DWORD>(n),
+                       &written, nullptr))
+        return system_reason(GetLastError());
     return nullptr;
 }

@@ -23,6 +23,11 @@ const char *preview_reopen_stdout(const char *name);
 /// where the C runtime set errno to `err`.
 const char *stdout_failure_reason(int err);
 
+/// Writes `text` (UTF-8, without its line end) and a line end to stdout. On Windows a console
+/// takes it as UTF-16, for names in any script to show as they are; a file or a pipe takes the
+/// bytes, as on POSIX. Returns nullptr, or the reason.
+const char *write_stdout_line(std::string_view text);
+
 /// Another handle on standard output as it is now, for a line to reach it after reopen_stdout
 /// has made it a file; -1 where there is none.
 int keep_stdout();

@@ -131,10 +131,16 @@ TEST(Messages, NamesInAnyScript)
     const std::wstring wide = utf8_path(name).wstring();
     const std::wstring expected = L"caseconv: " + wide + L".in: no answer file " + wide +
                                   L".ans or " + wide + L".out: left as it is";
+    const std::wstring listed = L"ren " + wide + L"-2.in .1.in";
     TempDir dir;
     write_file(dir.path() / utf8_path(name + ".in"), "lonely");
+    write_file(dir.path() / utf8_path(name + "-2.in"), "in");
+    write_file(dir.path() / utf8_path(name + "-2.ans"), "ans");
 
-    const ToolRun run = run_tool(dir.path(), "", {"--all"});
+    // The dry run has the real run's messages, and lists on standard output too; a file takes
+    // the listing in UTF-8, as the names file has it.
+    const ToolRun run = run_tool(dir.path(), "", {"--all", "-n"});
+    EXPECT_NE(run.out.find("ren " + name + "-2.in .1.in"), std::string::npos) << run.out;
     char bytes[512];
     const int len = WideCharToMultiByte(GetOEMCP(), 0, expected.data(),
                                         static_cast<int>(expected.size()), bytes, sizeof bytes,
@@ -149,9 +155,10 @@ TEST(Messages, NamesInAnyScript)
         ASSERT_FALSE(console_expected()) << "no console";
         GTEST_SKIP() << "no console: run under a terminal to check one";
     }
-    EXPECT_EQ(run_tool_on_console(dir.path(), "", console, {"--all"}), 1);
+    EXPECT_EQ(run_tool_on_console(dir.path(), "", console, {"--all", "-n"}), 1);
     const std::wstring shown = screen_text(console);
     EXPECT_NE(shown.find(expected), std::wstring::npos) << "not on the console";
+    EXPECT_NE(shown.find(listed), std::wstring::npos) << "the listing is not on the console";
 }
 
 } // namespace
