@@ -13,26 +13,50 @@ UINT redirected_code_page()
     return cp != 0 ? cp : GetOEMCP();
 }
 
+namespace {
+
+// Room for the longest line report_error composes, as UTF-16 and then in any code page.
+constexpr int kMaxChars = 2048;
+
+struct WideLine {
+    wchar_t text[kMaxChars + 2];
+    int size;
+};
+
+WideLine wide_line(std::string_view text)
+{
+    WideLine line{};
+    line.size = text.empty() ? 0
+                             : MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                                   static_cast<int>(text.size()), line.text,
+                                                   kMaxChars);
+    line.text[line.size++] = L'\r';
+    line.text[line.size++] = L'\n';
+    return line;
+}
+
+} // namespace
+
+bool write_console_line(HANDLE console, std::string_view text)
+{
+    const WideLine line = wide_line(text);
+    DWORD written = 0;
+    return WriteConsoleW(console, line.text, static_cast<DWORD>(line.size), &written, nullptr) !=
+           0;
+}
+
 void write_error_line(std::string_view text)
 {
-    // Room for the longest line report_error composes, as UTF-16 and then in any code page.
-    wchar_t wide[2048 + 2];
-    const int max_chars = static_cast<int>(sizeof wide / sizeof wide[0]) - 2;
-    int n = text.empty() ? 0
-                         : MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                               static_cast<int>(text.size()), wide, max_chars);
-    wide[n++] = L'\r';
-    wide[n++] = L'\n';
-
     HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD written = 0;
     if (is_console(err)) {
-        (void)WriteConsoleW(err, wide, static_cast<DWORD>(n), &written, nullptr);
+        (void)write_console_line(err, text);
         return;
     }
-    char bytes[sizeof wide / sizeof wide[0] * 3];
-    const int len = WideCharToMultiByte(redirected_code_page(), 0, wide, n, bytes,
+    const WideLine line = wide_line(text);
+    char bytes[sizeof line.text / sizeof line.text[0] * 3];
+    const int len = WideCharToMultiByte(redirected_code_page(), 0, line.text, line.size, bytes,
                                         static_cast<int>(sizeof bytes), nullptr, nullptr);
+    DWORD written = 0;
     if (len > 0)
         (void)WriteFile(err, bytes, static_cast<DWORD>(len), &written, nullptr);
 }

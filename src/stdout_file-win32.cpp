@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <string>
 
 bool is_plain_file(DWORD attributes, DWORD file_type)
 {
@@ -117,16 +116,7 @@ const char *write_stdout_line(std::string_view text)
     }
     if (std::fflush(stdout) != 0)
         return stdout_failure_reason(errno);
-    std::wstring wide(text.size() + 2, L'\0');
-    int n = text.empty() ? 0
-                         : MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                               static_cast<int>(text.size()), wide.data(),
-                                               static_cast<int>(text.size()));
-    wide[static_cast<std::size_t>(n++)] = L'\r';
-    wide[static_cast<std::size_t>(n++)] = L'\n';
-    DWORD written = 0;
-    if (!WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wide.data(), static_cast<DWORD>(n),
-                       &written, nullptr))
+    if (!write_console_line(GetStdHandle(STD_OUTPUT_HANDLE), text))
         return system_reason(GetLastError());
     return nullptr;
 }
