@@ -1,4 +1,4 @@
-#include "folder.h"
+#include "folder-posix.h"
 #include "stdout_file.h"
 #include "system_reason.h"
 
@@ -26,26 +26,6 @@ EntryKind kind_of(mode_t mode)
     if (S_ISDIR(mode))
         return EntryKind::folder;
     return EntryKind::other;
-}
-
-EntryKind kind_of(DIR *dir, const dirent &entry)
-{
-    switch (entry.d_type) {
-    case DT_REG:
-        return EntryKind::file;
-    case DT_LNK:
-        return EntryKind::link;
-    case DT_DIR:
-        return EntryKind::folder;
-    case DT_UNKNOWN:
-        break; // some file systems leave the kind to a look of its own
-    default:
-        return EntryKind::other;
-    }
-    struct stat st {};
-    if (fstatat(dirfd(dir), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return EntryKind::other;
-    return kind_of(st.st_mode);
 }
 
 struct FileCloser {
@@ -85,6 +65,26 @@ int create_new(const char *name)
 
 } // namespace
 
+EntryKind entry_kind(int dir_fd, const char *name, unsigned char d_type)
+{
+    switch (d_type) {
+    case DT_REG:
+        return EntryKind::file;
+    case DT_LNK:
+        return EntryKind::link;
+    case DT_DIR:
+        return EntryKind::folder;
+    case DT_UNKNOWN:
+        break; // some file systems leave the kind to a look of its own
+    default:
+        return EntryKind::other;
+    }
+    struct stat st {};
+    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::other;
+    return kind_of(st.st_mode);
+}
+
 const char *list_folder(std::vector<FolderEntry> &entries)
 {
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir("."), closedir);
@@ -102,7 +102,8 @@ const char *list_folder(std::vector<FolderEntry> &entries)
             return errno == 0 ? nullptr : system_reason(errno);
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            entries.push_back({std::string(name), kind_of(dir.get(), *entry)});
+            entries.push_back(
+                {std::string(name), entry_kind(dirfd(dir.get()), entry->d_name, entry->d_type)});
     }
 }
 

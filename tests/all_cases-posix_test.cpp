@@ -1,5 +1,6 @@
 // --all where only POSIX can make the folder: links, names with a tab, a run cut before any
 // one of its system calls.
+#include "folder-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
 
@@ -9,7 +10,10 @@
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -47,20 +51,91 @@ TEST(AllPosix, LinksStayLinks)
                                      {"samples", "<dir>"}}));
 }
 
+// A name the list cannot hold stays as it is, and is shown on one line.
 TEST(AllPosix, NameTheListCannotHoldIsLeftAlone)
 {
+    const std::pair<std::string, std::string> names[] = {
+        {"a\tb", "a?b"}, {"a\rb", "a?b"}, {"a\nb", "a?b"}, {"t\tc\rl\nx", "t?c?l?x"}};
+    for (const auto &[name, shown] : names) {
+        SCOPED_TRACE(shown);
+        TempDir dir;
+        write_file(dir.path() / (name + ".in"), "odd");
+        write_file(dir.path() / (name + ".ans"), "odd");
+        write_file(dir.path() / "c.in", "c");
+        write_file(dir.path() / "c.ans", "c");
+        const ToolRun run = run_tool(dir.path(), "", {"--all"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  line(shown + ".ans: name holds a tab or a line break: left as it is") +
+                      line(shown + ".in: name holds a tab or a line break: left as it is"));
+        const Snapshot after = snapshot(dir.path());
+        EXPECT_EQ(after.count(name + ".in") + after.count(name + ".ans"), 2U);
+        EXPECT_EQ(after.at(".caseconv-names"), kHeader + "1\tc.in\tc.ans\n");
+    }
+}
+
+// A names file that cannot be written (here past a file-size limit) leaves the new cases as
+// they are, after the listed ones were finished: a failure, not a refusal, and no temporary
+// file left behind.
+TEST(AllPosix, NamesFileThatCannotBeWrittenFailsTheRun)
+{
     TempDir dir;
-    write_file(dir.path() / "a\tb.in", "tab");
-    write_file(dir.path() / "a\tb.ans", "tab");
-    write_file(dir.path() / "c.in", "c");
-    write_file(dir.path() / "c.ans", "c");
-    const ToolRun run = run_tool(dir.path(), "", {"--all"});
+    write_file(dir.path() / "a.in", "a");
+    write_file(dir.path() / "a.ans", "a");
+    write_file(dir.path() / "b.in", "b");
+    write_file(dir.path() / "b.ans", "b");
+    const std::string names = kHeader + "1\ta.in\ta.ans\n";
+    write_file(dir.path() / ".caseconv-names", names);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    std::string err;
+    const ToolRun run = run_tool(
+        dir.path(), "", {"--all"},
+        [&] {
+            // Standard error through a pipe, which the limit does not reach.
+            dup2(pipe_fds[1], 2);
+            close(pipe_fds[0]);
+            close(pipe_fds[1]);
+            const rlimit limit{0, 0};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&](ToolHandle) {
+            close(pipe_fds[1]);
+            char buf[256];
+            ssize_t n;
+            while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
+                err.append(buf, static_cast<std::size_t>(n));
+            close(pipe_fds[0]);
+        });
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, line("a?b.ans: name holds a tab or a line break: left as it is") +
-                           line("a?b.in: name holds a tab or a line break: left as it is"));
-    const Snapshot after = snapshot(dir.path());
-    EXPECT_EQ(after.count("a\tb.in") + after.count("a\tb.ans"), 2U);
-    EXPECT_EQ(after.at(".caseconv-names"), kHeader + "1\tc.in\tc.ans\n");
+    EXPECT_EQ(err, line("cannot write .caseconv-names: " + std::string(std::strerror(EFBIG)) +
+                        ": cases left as they are"));
+    EXPECT_EQ(snapshot(dir.path()), (Snapshot{{".1.in", "a"},
+                                              {".1.out", "a"},
+                                              {"b.in", "b"},
+                                              {"b.ans", "b"},
+                                              {".caseconv-names", names}}));
+}
+
+// Some file systems list names without their kinds: the cases are still told from the rest.
+TEST(AllPosix, ListingWithoutKindsIsLookedAt)
+{
+    TempDir dir;
+    const fs::path d = dir.path();
+    write_file(d / "file", "x");
+    fs::create_symlink("nowhere", d / "link");
+    fs::create_directory(d / "folder");
+    ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0644), 0);
+    const int fd = open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::pair<const char *, EntryKind> kinds[] = {{"file", EntryKind::file},
+                                                        {"link", EntryKind::link},
+                                                        {"folder", EntryKind::folder},
+                                                        {"fifo", EntryKind::other},
+                                                        {"gone", EntryKind::other}};
+    for (const auto &[name, kind] : kinds)
+        EXPECT_EQ(entry_kind(fd, name, DT_UNKNOWN), kind) << name;
+    close(fd);
 }
 
 // A names file found in an archive is never followed, never waited on.

@@ -19,10 +19,12 @@ namespace {
 
 using Names = std::vector<std::pair<std::string, std::string>>;
 
+const std::string kHeader = "# caseconv names: number, input, answer";
+
 // The names file a run writes for these cases, numbered from `first`.
 std::string names_file(const Names &names, int first = 1)
 {
-    std::string text = "# caseconv names: number, input, answer" + kEol;
+    std::string text = kHeader + kEol;
     for (const auto &[in, ans] : names)
         text += std::to_string(first++) + "\t" + in + "\t" + ans + kEol;
     return text;
@@ -67,6 +69,25 @@ Names numbered(const std::string &prefix, std::initializer_list<int> numbers,
     return names;
 }
 
+// Cases 1..count, already dotted.
+void make_converted(const fs::path &dir, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        write_file(dir / dotted_name(i, ".in"), input_of(i));
+        write_file(dir / dotted_name(i, ".out"), answer_of(i));
+    }
+}
+
+Snapshot dotted(int count)
+{
+    Snapshot s;
+    for (int i = 1; i <= count; ++i) {
+        s[dotted_name(i, ".in")] = input_of(i);
+        s[dotted_name(i, ".out")] = answer_of(i);
+    }
+    return s;
+}
+
 struct AllFolder {
     const char *name;
     std::function<void(const fs::path &dir)> make;
@@ -78,6 +99,21 @@ struct AllFolder {
 void PrintTo(const AllFolder &f, std::ostream *os)
 {
     *os << f.name;
+}
+
+// A folder of two cases beside a names file this tool cannot have written: nothing is touched.
+AllFolder refused(const char *name, const std::string &names, const std::string &why)
+{
+    const Snapshot s = {{"a.in", "input a"}, {"a.ans", "answer a"}, {"b.in", "input b"},
+                        {"b.ans", "answer b"}, {".caseconv-names", names}};
+    return {name,
+            [s](const fs::path &d) {
+                for (const auto &[file, contents] : s)
+                    write_file(d / file, contents);
+            },
+            2,
+            {".caseconv-names is not caseconv's: " + why + ": nothing renamed"},
+            [s] { return s; }};
 }
 
 class AllFolders : public ::testing::TestWithParam<AllFolder> {
@@ -209,16 +245,20 @@ const std::vector<AllFolder> kAllFolders = {
      [](const fs::path &d) {
          make_named(d, {{"2.in", "2.ans"}});
          write_file(d / "1.in", "lonely input");
+         write_file(d / "10.in", "lonely input");
          write_file(d / "3.ans", "lonely answer");
          fs::create_directory(d / "4.in");
          write_file(d / "4.ans", "answer beside a folder");
      },
      1,
+     // In natural order: 10.in last, where bytes would put it second.
      {"1.in: no answer file 1.ans or 1.out: left as it is",
-      "3.ans: no input file 3.in: left as it is", "4.ans: no input file 4.in: left as it is"},
+      "3.ans: no input file 3.in: left as it is", "4.ans: no input file 4.in: left as it is",
+      "10.in: no answer file 10.ans or 10.out: left as it is"},
      [] {
          return plus(converted_from({{"2.in", "2.ans"}}),
                      {{"1.in", "lonely input"},
+                      {"10.in", "lonely input"},
                       {"3.ans", "lonely answer"},
                       {"4.in", "<dir>"},
                       {"4.ans", "answer beside a folder"}});
@@ -247,6 +287,46 @@ const std::vector<AllFolder> kAllFolders = {
                       {".2.in", input_of(2)},
                       {".2.out", answer_of(2)}});
      }},
+    // A stray answer counts as much as a whole case: the next number is past it.
+    {"StrayDottedAnswer",
+     [](const fs::path &d) {
+         make_converted(d, 2);
+         write_file(d / ".3.out", "stray");
+         make_named(d, {{"x.in", "x.ans"}});
+     },
+     0, {},
+     [] {
+         return plus(converted_from({{"x.in", "x.ans"}}, 4),
+                     plus(dotted(2), {{".3.out", "stray"}}));
+     }},
+    // --all, then a run by count, then --all again: the count's cases are above the list's.
+    {"CountRunBetweenTwoAllRuns",
+     [](const fs::path &d) {
+         make_converted(d, 2);
+         write_file(d / ".caseconv-names", names_file({{"a.in", "a.ans"}}));
+         make_named(d, {{"x.in", "x.ans"}});
+     },
+     0, {},
+     [] {
+         Snapshot s = plus(converted_from({{"x.in", "x.ans"}}, 3), dotted(2));
+         s[".caseconv-names"] = kHeader + kEol + "1\ta.in\ta.ans" + kEol + "3\tx.in\tx.ans" + kEol;
+         return s;
+     }},
+    // Written on Windows, read anywhere; rewritten in this platform's line ends.
+    {"NamesFileInCrLf",
+     [](const fs::path &d) {
+         make_named(d, {{"a.in", "a.ans"}, {"b.in", "b.ans"}});
+         write_file(d / ".caseconv-names", kHeader + "\r\n1\ta.in\ta.ans\r\n");
+     },
+     0, {},
+     [] { return converted_from({{"a.in", "a.ans"}, {"b.in", "b.ans"}}); }},
+    refused("NamesFileEmpty", "", "it is empty"),
+    refused("NamesFileNumberTwice", kHeader + "\n1\ta.in\ta.ans\n1\tb.in\tb.ans\n",
+            "its case numbers do not go up"),
+    // Someone else's list could otherwise move a file from outside the folder into the cases.
+    refused("NamesFileNameLeavesTheFolder",
+            kHeader + "\n1\tsub/../../victim.in\tsub/../../victim.ans\n",
+            "a line names no case of this folder"),
     {"NamesFileNotOurs",
      [](const fs::path &d) {
          make_named(d, kGaps);
@@ -284,10 +364,18 @@ TEST(AllFoldersLater, CasesAddedAreAppended)
     TempDir dir;
     make_named(dir.path(), numbered("t", {1, 2}));
     ASSERT_EQ(run_tool(dir.path(), "", {"--all"}).status, 0);
-    make_named(dir.path(), numbered("t", {3, 10}));
-    const ToolRun second = run_tool(dir.path(), "", {"--all"});
+    make_named(dir.path(), numbered("t", {3}));
+    // The listing names only the cases this run adds to the list.
+    const std::string listed = "write .caseconv-names: cases 3 to 3" + kEol +
+                               "ren t3.in .3.in" + kEol + "ren t3.ans .3.out" + kEol +
+                               "write .info: 3, 1000" + kEol;
+    EXPECT_EQ(run_tool(dir.path(), "", {"--all", "-n"}).out, listed);
+    const ToolRun second = run_tool(dir.path(), "", {"--all", "-v"});
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.out, listed);
+    make_named(dir.path(), numbered("t", {10}));
+    EXPECT_EQ(run_tool(dir.path(), "", {"--all"}).status, 0);
     EXPECT_EQ(snapshot(dir.path()), converted_from(numbered("t", {1, 2, 3, 10})));
 }
 

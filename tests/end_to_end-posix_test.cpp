@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <locale.h>
+#include <poll.h>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -214,5 +215,41 @@ INSTANTIATE_TEST_SUITE_P(
               },
               2, "caseconv: expected the number of cases on standard input\n"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// The prompt is on the terminal before the tool waits for the count, not after it is typed.
+TEST(EndToEndPrompt, ComesBeforeAnythingIsTyped)
+{
+    TempDir dir;
+    make_cases(dir.path(), 2);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+        << std::strerror(errno);
+    const std::string terminal = ptsname(master);
+    std::string seen;
+    const ToolRun run = run_tool(
+        dir.path(), "", {},
+        [&] {
+            const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || dup2(fd, STDIN_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0)
+                _exit(126);
+        },
+        [&](ToolHandle) {
+            // Nothing is typed until a whole line has come; a tool that waits first never
+            // shows one, and is given the count after a long while only to end the test.
+            pollfd p{master, POLLIN, 0};
+            char buf[256];
+            while (seen.find('\n') == std::string::npos && poll(&p, 1, 30000) == 1) {
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                seen.append(buf, static_cast<std::size_t>(n));
+            }
+            (void)!write(master, "2\n", 2);
+        });
+    close(master);
+    EXPECT_EQ(seen, "caseconv: type the number of cases, then Enter (Ctrl-D cancels)\r\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(snapshot(dir.path()), converted(2, "2"));
+}
 
 } // namespace

@@ -327,7 +327,8 @@ std::vector<Folder> with_named_otherwise(std::vector<Folder> folders)
                                for (const auto &[name, contents] : s)
                                    write_file(d / name, contents);
                            },
-                           3,
+                           // The line counts the cases found, not the count typed.
+                           12,
                            2,
                            {"<folder> holds 3 cases named from " + n.names[0].first + " and " +
                             n.names[0].second +
@@ -508,6 +509,12 @@ const std::vector<CommandLine> kCommandLines = {
     {{"--", "-n"}, false, 0, "", "", Afterwards::converted, "-n"},
     {{"-n"}, true, 0, kListed, "", Afterwards::untouched},
     {{"--dry-run", "cases"}, false, 0, kListed, "", Afterwards::untouched},
+    {{"-a", "-n"},
+     true,
+     0,
+     "write .caseconv-names: cases 1 to 2" + kEol + kListed,
+     "",
+     Afterwards::untouched},
     {{"--ver"}, true, 2, "", "unknown option --ver" + kUnknown, Afterwards::untouched},
     {{"--HELP"}, true, 2, "", "unknown option --HELP" + kUnknown, Afterwards::untouched},
     {{"-x", "--help"}, true, 2, "", "unknown option -x" + kUnknown, Afterwards::untouched},

@@ -402,4 +402,25 @@ TEST(InfoFaults, FullDiskFailsTheRunWithItsReason)
     EXPECT_TRUE(fs::exists(dir.path() / ".1.out"));
 }
 
+// -v's last line, about .info, goes out after .info has taken standard output over: its
+// failure is reported as any other line's, in both runs. Run on a converted folder, where it is
+// the only line.
+TEST(InfoFaults, VerboseInfoLineOnAFullDeviceIsReported)
+{
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "--all" : "by count");
+        TempDir dir;
+        make_cases(dir.path(), 2);
+        std::vector<std::string> args;
+        if (all)
+            args.emplace_back("--all");
+        ASSERT_EQ(run_tool(dir.path(), "2", args).status, 0);
+        args.emplace_back("-v");
+        const ToolRun run = run_tool(dir.path(), "2", args, [] { stdout_on("/dev/full"); });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, kStdoutFull);
+        EXPECT_EQ(read_file(dir.path() / ".info"), info("2"));
+    }
+}
+
 } // namespace
