@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the count reader as its standard input and checks it against
 // strtoll, which reads the same syntax but saturates instead of failing.
-#include "conversion.h"
+#include "count_reader.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,6 +2,7 @@
 
 #include "all_cases.h"
 #include "conversion.h"
+#include "run_common.h"
 #include "process.h"
 #include "stdout_file.h"
 

@@ -1,85 +1,18 @@
 #include "conversion.h"
 
-#include "all_cases.h"
+#include "case_listing.h"
 #include "command_interpreter.h"
-#include "info_file.h"
-#include "message_line.h"
+#include "count_reader.h"
+#include "folder.h"
 #include "natural_order.h"
 #include "process.h"
-#include "stdout_file.h"
+#include "run_common.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <iterator>
-
-namespace {
-
-constexpr std::size_t kMaxCountText = 40;
-
-void keep(CaseCount &count, int c)
-{
-    if (count.text.size() < kMaxCountText)
-        count.text += static_cast<char>(c);
-    else if (count.text.size() == kMaxCountText)
-        count.text += "...";
-}
-
-} // namespace
-
-CaseCount read_case_count(std::FILE *in)
-{
-    CaseCount count;
-    int c = std::getc(in);
-    while (c != EOF && std::isspace(c))
-        c = std::getc(in);
-
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        keep(count, c);
-        c = std::getc(in);
-    }
-
-    // Magnitude saturates just past INT_MIN's, so any run of digits fits.
-    constexpr long long kLimit = static_cast<long long>(INT_MAX) + 1;
-    long long magnitude = 0;
-    bool any_digit = false;
-    while (c != EOF && std::isdigit(c)) {
-        any_digit = true;
-        keep(count, c);
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > kLimit)
-            magnitude = kLimit + 1;
-        c = std::getc(in);
-    }
-    if (c != EOF)
-        (void)std::ungetc(c, in);
-
-    if (!any_digit)
-        return count;
-    if (magnitude > (negative ? kLimit : kLimit - 1)) {
-        count.status = CountStatus::out_of_range;
-        return count;
-    }
-    count.status = CountStatus::ok;
-    count.value = static_cast<int>(negative ? -magnitude : magnitude);
-    return count;
-}
-
-void report_error(std::string_view what, std::string_view reason)
-{
-    // One write keeps lines whole when several processes share the terminal or a log.
-    char line[2048];
-    // An empty view may hold no pointer at all, which %s must never get.
-    int n = std::snprintf(line, sizeof line, "caseconv: %.*s%s%.*s", static_cast<int>(what.size()),
-                          what.empty() ? "" : what.data(), reason.empty() ? "" : ": ",
-                          static_cast<int>(reason.size()), reason.empty() ? "" : reason.data());
-    if (n < 0)
-        return;
-    write_error_line({line, std::min(static_cast<std::size_t>(n), sizeof line - 1)});
-}
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,69 +37,6 @@ void point_out_next_case(int count)
 }
 
 } // namespace
-
-namespace {
-
-bool stdout_reported = false; // a failed write to standard output is told once
-
-bool stdout_failed(const char *reason)
-{
-    if (!stdout_reported)
-        report_error("cannot write to standard output", reason);
-    stdout_reported = true;
-    return true;
-}
-
-} // namespace
-
-bool list_line(std::string_view text, const RunOptions &options)
-{
-    if (const char *reason = write_stdout_line(text))
-        return stdout_failed(reason);
-    return !options.dry_run && std::fflush(stdout) != 0 &&
-           stdout_failed(stdout_failure_reason(errno));
-}
-
-bool report_step(std::string_view shown, const RenameResult &result, const RunOptions &options)
-{
-    if (result.reason != nullptr) {
-        report_error(shown, result.reason);
-        return true;
-    }
-    const Outcome listed = options.dry_run ? Outcome::renames : Outcome::renamed;
-    return (options.dry_run || options.verbose) && result.outcome == listed &&
-           list_line(shown, options);
-}
-
-bool finish_with_info(int count, const RunOptions &options)
-{
-    char listed[48];
-    (void)std::snprintf(listed, sizeof listed, "write .info: %d, 1000", count);
-    if (options.dry_run) {
-        if (const char *reason = preview_reopen_stdout(".info")) {
-            report_error("cannot write .info", reason);
-            return true;
-        }
-        return list_line(listed, options);
-    }
-    // .info takes standard output over: a verbose run keeps a way to the original one.
-    const int kept = options.verbose ? keep_stdout() : -1;
-    if (const char *reason = write_info_file(count)) {
-        report_error("cannot write .info", reason);
-        (void)write_kept_stdout(kept, {});
-        return true;
-    }
-    if (kept < 0)
-        return false;
-    const char *reason = write_kept_stdout(kept, std::string(listed) + "\n");
-    return reason != nullptr && stdout_failed(reason);
-}
-
-bool finish_listing(const RunOptions &options)
-{
-    return options.dry_run && std::fflush(stdout) != 0 &&
-           stdout_failed(stdout_failure_reason(errno));
-}
 
 namespace {
 
@@ -196,10 +66,7 @@ std::string subfolder_with_cases(const std::vector<FolderEntry> &entries)
 int run_conversion(std::FILE *in, const RunOptions &options)
 {
     const bool dry_run = options.dry_run;
-    // A person at a terminal is asked; a script's pipe or file is not.
-    if (stdin_is_terminal())
-        write_error_line(kCountPrompt);
-    CaseCount count = read_case_count(in);
+    const CaseCount count = ask_case_count(in);
     if (count.status == CountStatus::missing) {
         report_error("expected the number of cases on standard input", {});
         return kExitUsage;

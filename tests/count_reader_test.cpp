@@ -1,4 +1,4 @@
-#include "conversion.h"
+#include "count_reader.h"
 
 #include <gtest/gtest.h>
 

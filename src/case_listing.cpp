@@ -1,0 +1,166 @@
+#include "case_listing.h"
+
+#include "natural_order.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool ends_with(std::string_view name, std::string_view ending)
+{
+    return name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending;
+}
+
+std::string_view base_of(std::string_view name)
+{
+    return name.substr(0, name.rfind('.'));
+}
+
+// A name as one line can show it.
+std::string shown(std::string_view name)
+{
+    std::string s(name);
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, '?');
+    return s;
+}
+
+// N of ".N.in" or ".N.out", in plain decimal as the run writes it; 0 for any other name.
+int dotted_number(std::string_view name)
+{
+    if (name.size() < 2 || name.front() != '.')
+        return 0;
+    name.remove_prefix(1);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || (name.substr(dot) != ".in" && name.substr(dot) != ".out"))
+        return 0;
+    return read_case_number(name.substr(0, dot));
+}
+
+} // namespace
+
+bool fits_on_a_line(std::string_view name)
+{
+    return name.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+int read_case_number(std::string_view text)
+{
+    if (text.empty() || text.size() > 10 || text.front() == '0' ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    const long long n = std::stoll(std::string(text));
+    return n > INT_MAX ? 0 : static_cast<int>(n);
+}
+
+bool is_case_pair(std::string_view input, std::string_view answer)
+{
+    if (!ends_with(input, ".in"))
+        return false;
+    const std::string base(base_of(input));
+    return answer == base + ".ans" || answer == base + ".out";
+}
+
+namespace {
+
+// Sorted after their NAME, the files of one case come together, answer first.
+enum class Ending { ans, in, out };
+
+struct CaseFile {
+    std::string_view base;
+    Ending ending;
+    const std::string *name;
+};
+
+bool ending_of(std::string_view name, Ending &ending)
+{
+    if (ends_with(name, ".in"))
+        ending = Ending::in;
+    else if (ends_with(name, ".ans"))
+        ending = Ending::ans;
+    else if (ends_with(name, ".out"))
+        ending = Ending::out;
+    else
+        return false;
+    return true;
+}
+
+// One NAME's files, at most one of each ending.
+void take_group(const CaseFile *first, const CaseFile *last, FolderCases &found)
+{
+    const std::string *by_ending[3] = {};
+    for (const CaseFile *f = first; f != last; ++f)
+        by_ending[static_cast<int>(f->ending)] = f->name;
+    const std::string *ans = by_ending[static_cast<int>(Ending::ans)];
+    const std::string *in = by_ending[static_cast<int>(Ending::in)];
+    const std::string *out = by_ending[static_cast<int>(Ending::out)];
+    const std::string_view base = first->base;
+    if (!fits_on_a_line(base)) {
+        for (const std::string *name : {ans, in})
+            if (name != nullptr)
+                found.left.push_back({shown(*name), "name holds a tab or a line break"});
+    } else if (in == nullptr) {
+        if (ans != nullptr)
+            found.left.push_back({*ans, "no input file " + std::string(base) + ".in"});
+    } else if (ans != nullptr || out != nullptr) {
+        found.cases.push_back({0, *in, ans != nullptr ? *ans : *out});
+    } else {
+        std::string why = "no answer file ";
+        why.append(base).append(".ans or ").append(base).append(".out");
+        found.left.push_back({*in, why});
+    }
+}
+
+} // namespace
+
+FolderCases find_cases(const std::vector<FolderEntry> &entries)
+{
+    FolderCases found;
+    std::vector<CaseFile> files;
+    files.reserve(entries.size());
+    for (const FolderEntry &e : entries) {
+        found.highest_dotted = std::max(found.highest_dotted, dotted_number(e.name));
+        Ending ending{};
+        if (e.name.front() != '.' && (e.kind == EntryKind::file || e.kind == EntryKind::link) &&
+            ending_of(e.name, ending))
+            files.push_back({base_of(e.name), ending, &e.name});
+    }
+    // Sorting pairs the files: cheaper than a lookup per name in a folder of many.
+    std::sort(files.begin(), files.end(), [](const CaseFile &a, const CaseFile &b) {
+        return a.base != b.base ? a.base < b.base : a.ending < b.ending;
+    });
+    found.cases.reserve(files.size() / 2);
+    for (auto first = files.begin(); first != files.end();) {
+        auto last = std::find_if(first, files.end(),
+                                 [&](const CaseFile &f) { return f.base != first->base; });
+        take_group(&*first, &*first + (last - first), found);
+        first = last;
+    }
+    std::sort(found.cases.begin(), found.cases.end(), [](const NamedCase &a, const NamedCase &b) {
+        return natural_less(base_of(a.input), base_of(b.input));
+    });
+    std::sort(found.left.begin(), found.left.end(),
+              [](const LeftAlone &a, const LeftAlone &b) { return natural_less(a.name, b.name); });
+    return found;
+}
+
+const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_one_absent)
+{
+    if (found.cases.empty())
+        return nullptr;
+    if (case_one_absent)
+        return &found.cases.front();
+    // The cases a run by count converts: NN.in with NN.ans, NN from 01 up to the count.
+    const auto by_count = [count](const NamedCase &c) {
+        const std::string_view base = base_of(c.input);
+        const int i = read_case_number(base.substr(base.size() > 1 && base.front() == '0' ? 1 : 0));
+        char padded[16];
+        (void)std::snprintf(padded, sizeof padded, "%02d", i);
+        return i >= 1 && i <= count && base == padded && ends_with(c.answer, ".ans");
+    };
+    const auto other = std::find_if_not(found.cases.begin(), found.cases.end(), by_count);
+    return other == found.cases.end() ? nullptr : &*other;
+}

@@ -1,0 +1,87 @@
+#include "names_file.h"
+
+#include <utility>
+
+namespace {
+
+void append_line(std::string &text, const NamedCase &c, std::string_view eol)
+{
+    text += std::to_string(c.number);
+    text += '\t';
+    text += c.input;
+    text += '\t';
+    text += c.answer;
+    text += eol;
+}
+
+} // namespace
+
+std::string format_names(const std::vector<NamedCase> &kept, const std::vector<NamedCase> &added,
+                         std::string_view eol)
+{
+    std::string text(kNamesHeader);
+    text += eol;
+    for (const NamedCase &c : kept)
+        append_line(text, c, eol);
+    for (const NamedCase &c : added)
+        append_line(text, c, eol);
+    return text;
+}
+
+namespace {
+
+bool is_listed_name(std::string_view name, std::string_view separators)
+{
+    return !name.empty() && name.front() != '.' && fits_on_a_line(name) &&
+           name.find('\0') == std::string_view::npos &&
+           name.find_first_of(separators) == std::string_view::npos;
+}
+
+// One line of the names file, without its line end.
+const char *parse_line(std::string_view line, std::string_view separators, NamedCase &c)
+{
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos)
+        return "a line is not number, input, answer";
+    c.number = read_case_number(line.substr(0, tab1));
+    c.input = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    c.answer = line.substr(tab2 + 1);
+    if (c.number == 0)
+        return "a case number is not a number from 1 up";
+    if (!is_listed_name(c.input, separators) || !is_listed_name(c.answer, separators) ||
+        !is_case_pair(c.input, c.answer))
+        return "a line names no case of this folder";
+    return nullptr;
+}
+
+} // namespace
+
+const char *parse_names(std::string_view text, std::string_view separators,
+                        std::vector<NamedCase> &cases)
+{
+    bool header = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            return "its last line is cut short";
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (header) {
+            if (line != kNamesHeader)
+                return "its first line is not caseconv's";
+            header = false;
+            continue;
+        }
+        NamedCase c;
+        if (const char *why = parse_line(line, separators, c))
+            return why;
+        if (!cases.empty() && c.number <= cases.back().number)
+            return "its case numbers do not go up";
+        cases.push_back(std::move(c));
+    }
+    return header ? "it is empty" : nullptr;
+}
+

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rename_noreplace.h"
+
+#include <string_view>
+
+/// Exit statuses: the run's whole outcome.
+constexpr int kExitOk = 0;     ///< every file of the count has its new name; .info was written
+constexpr int kExitFailed = 1; ///< the count was read and something failed, and was reported
+constexpr int kExitUsage = 2;  ///< nothing touched: a wrong command line, or no usable count
+
+/// Prints "caseconv: <what>: <reason>" (or "caseconv: <what>" without a reason) as one line on
+/// standard error, in one write (see write_error_line). `reason` is UTF-8. The only place the
+/// program prints.
+void report_error(std::string_view what, std::string_view reason);
+
+/// How a run goes; both list on standard output, in the same words.
+struct RunOptions {
+    bool dry_run = false; ///< change nothing: list what the run would do
+    bool verbose = false; ///< list each rename made, and .info written, as it happens
+};
+
+/// Reports a failed rename of a run as "<shown>: <reason>", or lists `shown`, the rename as
+/// the dry run lists it: one that a dry run would make, or that a verbose run made.
+/// Returns whether it failed.
+bool report_step(std::string_view shown, const RenameResult &result, const RunOptions &options);
+
+/// Lists one line of what a run did or would do on standard output. A verbose run's line goes
+/// out at once, a dry run's by the end of its listing. A failed write is reported, once.
+/// Returns whether it failed.
+bool list_line(std::string_view text, const RunOptions &options);
+
+/// The end of a run: writes ".info" with `count` and 1000, or in a dry run looks whether it
+/// could; lists it. Returns whether it failed, which was reported.
+bool finish_with_info(int count, const RunOptions &options);
+
+/// The end of a dry run's listing: a listing that did not reach standard output whole is
+/// reported, once. Returns whether it failed. Nothing for a real run.
+bool finish_listing(const RunOptions &options);
