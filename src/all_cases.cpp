@@ -19,47 +19,36 @@ struct AllRun {
     const RunOptions &options;
     bool failed = false;
 
-    void rename_case(const NamedCase &c)
+    // `listed`: the names file listed the case before this run.
+    void rename_case(const NamedCase &c, bool listed)
     {
         char in_to[24];
         char ans_to[24];
         (void)std::snprintf(in_to, sizeof in_to, ".%d.in", c.number);
         (void)std::snprintf(ans_to, sizeof ans_to, ".%d.out", c.number);
-        step(c.input, in_to);
-        step(c.answer, ans_to);
+        step(c, c.input, in_to, listed);
+        step(c, c.answer, ans_to, listed);
     }
 
-    void step(const std::string &from, const char *to)
+    void step(const NamedCase &c, const std::string &from, const char *to, bool listed)
     {
         const RenameResult result =
             options.dry_run ? preview_rename(from.c_str(), to) : rename_noreplace(from.c_str(), to);
+        // A listed name that is back beside its converted file is a new file under an old
+        // name: replacing the case is the user's call, by way of --restore.
+        if (listed && result.outcome == Outcome::taken) {
+            report_error("ren " + from + " " + to,
+                         "case " + std::to_string(c.number) + " already holds " + from +
+                             ": left as it is; caseconv --restore first, then --all, replaces it");
+            failed = true;
+            return;
+        }
         // The line is made only where there may be one to print.
         if (result.reason != nullptr || result.outcome == Outcome::renames ||
             (options.verbose && result.outcome == Outcome::renamed))
             failed = report_step("ren " + from + " " + to, result, options) || failed;
     }
 };
-
-// The cases an earlier run listed, none where there is no names file. Returns whether the
-// run may go on, having reported why not.
-bool read_kept_names(std::vector<NamedCase> &listed)
-{
-    bool found = false;
-    std::string text;
-    if (const char *reason = read_own_file(kNamesFile, found, text)) {
-        report_error(std::string("cannot read ") + kNamesFile,
-                     reason + std::string(": nothing renamed"));
-        return false;
-    }
-    if (!found)
-        return true;
-    if (const char *why = parse_names(text, kPathSeparators, listed)) {
-        report_error(std::string(kNamesFile) + " is not caseconv's",
-                     why + std::string(": nothing renamed"));
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -72,7 +61,7 @@ int run_all(const RunOptions &options)
         return kExitUsage;
     }
     std::vector<NamedCase> listed;
-    if (!read_kept_names(listed))
+    if (!read_names_file(listed))
         return kExitUsage;
 
     FolderCases here = find_cases(entries);
@@ -103,12 +92,14 @@ int run_all(const RunOptions &options)
         run.failed = true;
     }
     if (highest == 0) {
-        report_error(std::string(current_folder()) + " holds no cases", ".info not written");
+        const std::string below = where_cases_are(entries);
+        report_error(std::string(current_folder()) + " holds no cases",
+                     ".info not written" + (below.empty() ? "" : "; " + below));
         (void)finish_listing(options);
         return kExitFailed;
     }
     for (const NamedCase &c : listed)
-        run.rename_case(c);
+        run.rename_case(c, true);
     if (!added.empty()) {
         const char *reason =
             dry_run ? preview_replace_file()
@@ -126,7 +117,7 @@ int run_all(const RunOptions &options)
             run.failed = list_line(line, options) || run.failed;
         }
         for (const NamedCase &c : added)
-            run.rename_case(c);
+            run.rename_case(c, false);
     }
     run.failed = finish_with_info(highest, options) || run.failed;
     run.failed = finish_listing(options) || run.failed;

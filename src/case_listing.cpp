@@ -28,7 +28,8 @@ std::string shown(std::string_view name)
     return s;
 }
 
-// N of ".N.in" or ".N.out", in plain decimal as the run writes it; 0 for any other name.
+} // namespace
+
 int dotted_number(std::string_view name)
 {
     if (name.size() < 2 || name.front() != '.')
@@ -39,8 +40,6 @@ int dotted_number(std::string_view name)
         return 0;
     return read_case_number(name.substr(0, dot));
 }
-
-} // namespace
 
 bool fits_on_a_line(std::string_view name)
 {
@@ -163,4 +162,60 @@ const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_
     };
     const auto other = std::find_if_not(found.cases.begin(), found.cases.end(), by_count);
     return other == found.cases.end() ? nullptr : &*other;
+}
+
+namespace {
+
+// Folders looked into for where_cases_are: enough for a package's root, where the cases sit
+// in data/sample and data/secret, and few enough to stay quick in a home folder.
+constexpr int kMaxLooks = 8;
+
+std::vector<std::string> subfolders(const std::vector<FolderEntry> &entries)
+{
+    std::vector<std::string> names;
+    for (const FolderEntry &e : entries)
+        if (e.kind == EntryKind::folder && e.name.front() != '.')
+            names.push_back(e.name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string &a, const std::string &b) { return natural_less(a, b); });
+    return names;
+}
+
+std::string hint_for(const std::string &folder, const FolderCases &found)
+{
+    const NamedCase &first = found.cases.front();
+    const bool by_count = first.input == "01.in" && named_otherwise(found, INT_MAX, false) == nullptr;
+    return folder + kFolderSeparator + first.input + " is there: caseconv " +
+           (by_count ? "" : "--all ") + folder;
+}
+
+} // namespace
+
+std::string where_cases_are(const std::vector<FolderEntry> &entries)
+{
+    // Lists `path` into `inside`; the hint where it holds cases.
+    const auto look = [](const std::string &path, std::vector<FolderEntry> &inside) {
+        if (list_folder(inside, path.c_str()) != nullptr)
+            return std::string();
+        const FolderCases found = find_cases(inside);
+        return found.cases.empty() ? std::string() : hint_for(path, found);
+    };
+    int looks = 0;
+    for (const std::string &child : subfolders(entries)) {
+        std::vector<FolderEntry> inside;
+        if (++looks > kMaxLooks)
+            return {};
+        if (std::string hint = look(child, inside); !hint.empty())
+            return hint;
+        for (const std::string &grandchild : subfolders(inside)) {
+            std::vector<FolderEntry> deeper;
+            if (++looks > kMaxLooks)
+                return {};
+            std::string path = child;
+            path.append(kFolderSeparator).append(grandchild);
+            if (std::string hint = look(path, deeper); !hint.empty())
+                return hint;
+        }
+    }
+    return {};
 }

@@ -40,6 +40,15 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries);
 /// found, after one listing of `entries`. Otherwise nullptr.
 const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_one_absent);
 
+/// Where a folder that holds no case has some below it: the first folder, one or two levels
+/// down from the current one and in natural order, that holds cases, as "F/NAME.in is there:
+/// caseconv [--all] F", F joined by the platform's separator; empty where none is. Names
+/// beginning with a dot are passed over, and a handful of folders are listed at most.
+std::string where_cases_are(const std::vector<FolderEntry> &entries);
+
+/// N of ".N.in" or ".N.out", in plain decimal as the runs write it; 0 for any other name.
+int dotted_number(std::string_view name);
+
 /// Whether `input` and `answer` are the two names of one case: NAME.in, and NAME.ans or
 /// NAME.out.
 bool is_case_pair(std::string_view input, std::string_view answer);

@@ -2,6 +2,7 @@
 
 #include "all_cases.h"
 #include "conversion.h"
+#include "restore.h"
 #include "run_common.h"
 #include "process.h"
 #include "stdout_file.h"
@@ -35,6 +36,8 @@ Request read_command_line(int argc, const char *const *argv)
             request.verbose = true;
         } else if (options && (arg == "-a" || arg == "--all")) {
             request.all = true;
+        } else if (options && arg == "--restore") {
+            request.restore = true;
         } else if (options && !arg.empty() && arg.front() == '-') {
             request.action = Action::unknown_option;
             request.word = argv[i];
@@ -48,6 +51,8 @@ Request read_command_line(int argc, const char *const *argv)
     // A later help, version or unknown option still decides, so a second folder only now.
     if (request.word != nullptr)
         request.action = Action::too_many_folders;
+    else if (request.all && request.restore)
+        request.action = Action::two_modes;
     return request;
 }
 
@@ -114,10 +119,10 @@ bool is_digits(std::string_view word)
     return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// A word of digits was meant as the count, wherever it stands.
-std::string count_hint(std::string_view word)
+// A word of digits was meant as the count, wherever it stands, where the run reads one.
+std::string count_hint(const Request &request, std::string_view word)
 {
-    if (!is_digits(word))
+    if (request.all || request.restore || !is_digits(word))
         return {};
     return std::string(" (the count is read from standard input: echo ").append(word).append(
         " | caseconv)");
@@ -133,7 +138,10 @@ int answer(const Request &request)
         return kExitUsage;
     case Action::too_many_folders:
         report_error(std::string("second folder ") + request.word,
-                     std::string("one folder at most") + count_hint(request.word));
+                     std::string("one folder at most") + count_hint(request, request.word));
+        return kExitUsage;
+    case Action::two_modes:
+        report_error("--all and --restore", "one at a time");
         return kExitUsage;
     case Action::version:
         (void)std::fputs("caseconv " CASECONV_VERSION "\n", stdout);
@@ -157,7 +165,8 @@ bool enter_requested_folder(const Request &request)
     const char *reason = enter_folder(request.folder);
     if (reason == nullptr)
         return true;
-    report_error(std::string("cannot enter ") + request.folder, reason + count_hint(request.folder));
+    report_error(std::string("cannot enter ") + request.folder,
+                 reason + count_hint(request, request.folder));
     return false;
 }
 
@@ -170,5 +179,7 @@ int run_program(int argc, const char *const *argv)
     if (!enter_requested_folder(request))
         return kExitUsage;
     const RunOptions options{request.dry_run, request.verbose};
+    if (request.restore)
+        return run_restore(options);
     return request.all ? run_all(options) : run_conversion(stdin, options);
 }

@@ -6,7 +6,8 @@ enum class Action {
     help,            ///< print the usage
     version,         ///< print the name and version
     unknown_option,  ///< `word` is an option the tool does not know
-    too_many_folders ///< `word` is a second folder
+    too_many_folders, ///< `word` is a second folder
+    two_modes         ///< --all and --restore together
 };
 
 struct Request {
@@ -14,14 +15,15 @@ struct Request {
     bool dry_run = false;         ///< -n, --dry-run: change nothing, list what would be done
     bool verbose = false;         ///< -v, --verbose: list each rename made, as it happens
     bool all = false;             ///< -a, --all: every case, whatever its name; no count read
+    bool restore = false;         ///< --restore: every converted case back to its old name
     const char *folder = nullptr; ///< the folder to work in; nullptr for the current one
     const char *word = nullptr;   ///< the word that made the command line wrong
 };
 
 /// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
 /// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`,
-/// `--dry-run`, `-v`, `--verbose`, `-a` and `--all`) decides. Any other word, and every word after `--`, is a folder; one at
-/// most.
+/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all` and `--restore`) decides. Any other word, and
+/// every word after `--`, is a folder; one at most.
 Request read_command_line(int argc, const char *const *argv);
 
 /// Answers a request that is not a run: prints the usage or the version to standard output,

@@ -4,7 +4,6 @@
 #include "command_interpreter.h"
 #include "count_reader.h"
 #include "folder.h"
-#include "natural_order.h"
 #include "process.h"
 #include "run_common.h"
 
@@ -47,18 +46,17 @@ struct CaseOne {
     bool answer = name_exists("01.ans") || name_exists(".1.out");
 };
 
-// A subfolder that holds case 1, which a user may have meant; empty for none.
-std::string subfolder_with_cases(const std::vector<FolderEntry> &entries)
+// Cases named otherwise, which a run by count of `count` would not convert whole, are
+// reported. Returns whether there are any.
+bool refused_as_named_otherwise(const FolderCases &found, int count, bool case_one_absent)
 {
-    std::string best;
-    for (const FolderEntry &e : entries) {
-        if (e.kind != EntryKind::folder || e.name.front() == '.' ||
-            (!best.empty() && !natural_less(e.name, best)))
-            continue;
-        if (name_exists((e.name + "/01.in").c_str()))
-            best = e.name;
-    }
-    return best;
+    const NamedCase *c = named_otherwise(found, count, case_one_absent);
+    if (c == nullptr)
+        return false;
+    report_error(std::string(current_folder()) + " holds " + cases_text(found.cases.size()) +
+                     " named from " + c->input + " and " + c->answer + ", not 01.in and 01.ans",
+                 "nothing renamed; caseconv --all converts them");
+    return true;
 }
 
 } // namespace
@@ -66,6 +64,17 @@ std::string subfolder_with_cases(const std::vector<FolderEntry> &entries)
 int run_conversion(std::FILE *in, const RunOptions &options)
 {
     const bool dry_run = options.dry_run;
+    // A person at a terminal is told of cases named otherwise before being asked for a count
+    // that could not convert them.
+    std::vector<FolderEntry> entries;
+    if (stdin_is_terminal()) {
+        const CaseOne case_one;
+        if (!case_one.input && !case_one.answer) {
+            (void)list_folder(entries);
+            if (refused_as_named_otherwise(find_cases(entries), INT_MAX, true))
+                return kExitUsage;
+        }
+    }
     const CaseCount count = ask_case_count(in);
     if (count.status == CountStatus::missing) {
         report_error("expected the number of cases on standard input", {});
@@ -78,21 +87,13 @@ int run_conversion(std::FILE *in, const RunOptions &options)
 
     // Where case 1 is not here the folder may be named otherwise: one listing tells, before a
     // run by count half converts it.
-    std::string subfolder;
     const CaseOne case_one = count.value >= 1 ? CaseOne{} : CaseOne{true, true};
     if (!case_one.input || !case_one.answer) {
-        std::vector<FolderEntry> entries;
+        entries.clear();
         (void)list_folder(entries);
-        const FolderCases found = find_cases(entries);
-        if (const NamedCase *c =
-                named_otherwise(found, count.value, !case_one.input && !case_one.answer)) {
-            report_error(std::string(current_folder()) + " holds " +
-                             std::to_string(found.cases.size()) + " cases named from " + c->input +
-                             " and " + c->answer + ", not 01.in and 01.ans",
-                         "nothing renamed; caseconv --all converts them");
+        if (refused_as_named_otherwise(find_cases(entries), count.value,
+                                       !case_one.input && !case_one.answer))
             return kExitUsage;
-        }
-        subfolder = subfolder_with_cases(entries);
     }
 
     // Missing files are reported only once some case file is found: a folder of none of them
@@ -124,12 +125,9 @@ int run_conversion(std::FILE *in, const RunOptions &options)
             std::string(current_folder()) +
             (count.value == 1 ? std::string(" holds neither file of case 1")
                               : " holds none of the " + std::to_string(count.value) + " cases");
-        std::string why = ".info not written";
-        if (!subfolder.empty())
-            why.append("; ")
-                .append(subfolder)
-                .append(kFolderSeparator)
-                .append("01.in is there: caseconv " + subfolder);
+        // None found means case 1 is under neither name, so the folder was listed.
+        const std::string below = where_cases_are(entries);
+        const std::string why = ".info not written" + (below.empty() ? "" : "; " + below);
         report_error(what, why);
         failed = true;
     } else {

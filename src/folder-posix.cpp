@@ -85,9 +85,9 @@ EntryKind entry_kind(int dir_fd, const char *name, unsigned char d_type)
     return kind_of(st.st_mode);
 }
 
-const char *list_folder(std::vector<FolderEntry> &entries)
+const char *list_folder(std::vector<FolderEntry> &entries, const char *path)
 {
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir("."), closedir);
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(path), closedir);
     if (!dir)
         return system_reason(errno);
     // A folder's size says roughly how many entries it holds (20 bytes each on tmpfs, more
@@ -147,6 +147,11 @@ const char *replace_file(const char *name, const char *temp, std::string_view te
     if (err != 0)
         (void)unlink(temp);
     return err == 0 ? nullptr : system_reason(err);
+}
+
+const char *remove_file(const char *name)
+{
+    return unlink(name) == 0 ? nullptr : system_reason(errno);
 }
 
 const char *preview_replace_file()

@@ -35,14 +35,16 @@ Handle open_handle(HANDLE h)
 
 } // namespace
 
-const char *list_folder(std::vector<FolderEntry> &entries)
+const char *list_folder(std::vector<FolderEntry> &entries, const char *path)
 {
+    const std::wstring pattern = to_wide(path) + L"\\*";
     WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileExW(L"*", FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
     // Before Windows 7 neither the basic level nor the large fetch exists.
     if (find == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
-        find = FindFirstFileExW(L"*", FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
+        find = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &found, FindExSearchNameMatch,
+                                nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
         return system_reason(GetLastError());
     DWORD err = ERROR_NO_MORE_FILES;
@@ -111,6 +113,11 @@ const char *replace_file(const char *name, const char *temp, std::string_view te
     if (err != 0)
         (void)DeleteFileW(wide_temp.c_str());
     return err == 0 ? nullptr : system_reason(err);
+}
+
+const char *remove_file(const char *name)
+{
+    return DeleteFileW(to_wide(name).c_str()) ? nullptr : system_reason(GetLastError());
 }
 
 const char *preview_replace_file()

@@ -19,9 +19,9 @@ struct FolderEntry {
     EntryKind kind;
 };
 
-/// Every entry of the current folder but "." and "..", in the order the system gives them.
-/// Returns nullptr, or the system's reason.
-const char *list_folder(std::vector<FolderEntry> &entries);
+/// Every entry of the folder `path` (UTF-8; the current folder by default) but "." and "..",
+/// in the order the system gives them. Returns nullptr, or the system's reason.
+const char *list_folder(std::vector<FolderEntry> &entries, const char *path = ".");
 
 /// Reads `name`, in the current folder, whole into `text`, where it is a regular file: a
 /// symbolic link is never followed and a FIFO never waited on. `found` tells whether the name
@@ -33,6 +33,10 @@ const char *read_own_file(const char *name, bool &found, std::string &text);
 /// first), makes sure it is on the disk, then renames it over `name`, so that `name` is always
 /// whole or as it was. Returns nullptr, or the system's reason; `temp` is gone either way.
 const char *replace_file(const char *name, const char *temp, std::string_view text);
+
+/// Removes the file `name`, in the current folder: a symbolic link itself, never what it leads
+/// to. Returns nullptr, or the system's reason.
+const char *remove_file(const char *name);
 
 /// Why replace_file would fail, found by looking only (a folder the user cannot write), or
 /// nullptr. Changes nothing.

@@ -1,5 +1,8 @@
 #include "names_file.h"
 
+#include "folder.h"
+#include "run_common.h"
+
 #include <utility>
 
 namespace {
@@ -83,5 +86,25 @@ const char *parse_names(std::string_view text, std::string_view separators,
         cases.push_back(std::move(c));
     }
     return header ? "it is empty" : nullptr;
+}
+
+
+bool read_names_file(std::vector<NamedCase> &listed)
+{
+    bool found = false;
+    std::string text;
+    if (const char *reason = read_own_file(kNamesFile, found, text)) {
+        report_error(std::string("cannot read ") + kNamesFile,
+                     reason + std::string(": nothing renamed"));
+        return false;
+    }
+    if (!found)
+        return true;
+    if (const char *why = parse_names(text, kPathSeparators, listed)) {
+        report_error(std::string(kNamesFile) + " is not caseconv's",
+                     why + std::string(": nothing renamed"));
+        return false;
+    }
+    return true;
 }
 

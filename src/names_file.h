@@ -19,6 +19,11 @@ constexpr std::string_view kNamesHeader = "# caseconv names: number, input, answ
 std::string format_names(const std::vector<NamedCase> &kept, const std::vector<NamedCase> &added,
                          std::string_view eol);
 
+/// The cases that the current folder's names file lists, none where there is none. Returns
+/// whether a run may go on; where not, it reported why (a file that is no regular one, or
+/// that this tool cannot have written), and nothing may be touched.
+bool read_names_file(std::vector<NamedCase> &listed);
+
 /// Reads a names file back. Returns nullptr and fills `cases`, or why this tool cannot have
 /// written `text`. A name that could leave the folder (holding one of `separators`, or ".."
 /// as a whole) is refused.

@@ -33,6 +33,9 @@ void prepare_process()
     // Judges and sandboxes set file-size limits. SIGXFSZ's default action would end the run
     // unreported, in a message to a log file as much as in .info.
     (void)std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that goes away (caseconv -v | head -1) must not stop the renames halfway: the
+    // write fails with EPIPE instead, and is reported like a full disk.
+    (void)std::signal(SIGPIPE, SIG_IGN);
 }
 
 const char *enter_folder(const char *folder)

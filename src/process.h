@@ -32,5 +32,6 @@ const char *enter_folder(const char *folder);
 const char *current_folder();
 
 /// Sets the process up for the run, the platform's way. On POSIX a write past a file-size
-/// limit (ulimit -f) then fails with EFBIG, and is reported, instead of killing the tool.
+/// limit (ulimit -f) then fails with EFBIG, and a write to a pipe whose reader is gone with
+/// EPIPE, and either is reported, instead of killing the tool.
 void prepare_process();

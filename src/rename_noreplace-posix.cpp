@@ -217,7 +217,9 @@ RenameResult rename_noreplace(const char *from, const char *to)
     const int err = rename_noreplace_by(kSystemSteps, from, to, &before);
     if (err == 0)
         return {before ? Outcome::done : Outcome::renamed, nullptr};
-    return {err == ENOENT ? Outcome::missing : Outcome::failed, system_reason(err)};
+    const Outcome outcome =
+        err == ENOENT ? Outcome::missing : err == EEXIST ? Outcome::taken : Outcome::failed;
+    return {outcome, system_reason(err)};
 }
 
 RenameResult preview_rename(const char *from, const char *to)
@@ -230,7 +232,7 @@ RenameResult preview_rename(const char *from, const char *to)
         return {Outcome::failed, system_reason(from_err != 0 ? from_err : to_err)};
     if (to_err == ENOENT || holds_the_source(kSystemSteps, from, to))
         return {Outcome::renames, nullptr};
-    return {Outcome::failed, system_reason(EEXIST)};
+    return {Outcome::taken, system_reason(EEXIST)};
 }
 
 bool name_exists(const char *name)

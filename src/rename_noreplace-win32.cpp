@@ -57,7 +57,8 @@ RenameResult rename_noreplace(const char *from, const char *to)
                 return {};
             return {Outcome::missing, system_reason(ERROR_FILE_NOT_FOUND)};
         }
-        return {Outcome::failed, system_reason(err)};
+        const bool taken = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS;
+        return {taken ? Outcome::taken : Outcome::failed, system_reason(err)};
     }
 }
 
@@ -77,7 +78,7 @@ RenameResult preview_rename(const char *from, const char *to)
             return {Outcome::renames, nullptr};
         return {Outcome::failed, system_reason(err)};
     }
-    return {Outcome::failed, system_reason(ERROR_ALREADY_EXISTS)};
+    return {Outcome::taken, system_reason(ERROR_ALREADY_EXISTS)};
 }
 
 bool name_exists(const char *name)

@@ -6,6 +6,7 @@ enum class Outcome {
     done,    ///< the file had its new name already, from an earlier run
     renames, ///< preview only: the rename would be made
     missing, ///< the file is under neither name
+    taken,   ///< the new name is another file's, which stays: see the reason
     failed,  ///< anything else: see the reason
 };
 
@@ -25,8 +26,8 @@ struct RenameResult {
 RenameResult rename_noreplace(const char *from, const char *to);
 
 /// What rename_noreplace would answer, found by looking at the two names only: done for a
-/// file renamed before, renames, missing, or failed with the reason the rename would give (a
-/// `to` that is taken). Changes nothing.
+/// file renamed before, renames, missing, taken, or failed with the reason the rename would
+/// give. Changes nothing.
 RenameResult preview_rename(const char *from, const char *to);
 
 /// Whether `name` exists, as anything, a dangling symbolic link included. One look.

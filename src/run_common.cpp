@@ -22,6 +22,11 @@ void report_error(std::string_view what, std::string_view reason)
     write_error_line({line, std::min(static_cast<std::size_t>(n), sizeof line - 1)});
 }
 
+std::string cases_text(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " case" : " cases");
+}
+
 namespace {
 
 bool stdout_reported = false; // a failed write to standard output is told once

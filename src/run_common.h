@@ -2,6 +2,8 @@
 
 #include "rename_noreplace.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 /// Exit statuses: the run's whole outcome.
@@ -13,6 +15,9 @@ constexpr int kExitUsage = 2;  ///< nothing touched: a wrong command line, or no
 /// standard error, in one write (see write_error_line). `reason` is UTF-8. The only place the
 /// program prints.
 void report_error(std::string_view what, std::string_view reason);
+
+/// "1 case" or "N cases", as every line that counts says it.
+std::string cases_text(std::size_t n);
 
 /// How a run goes; both list on standard output, in the same words.
 struct RunOptions {

@@ -1,5 +1,6 @@
 // --all where only POSIX can make the folder: links, names with a tab, a run cut before any
 // one of its system calls.
+#include "cut_run-posix.h"
 #include "folder-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
@@ -161,59 +162,6 @@ TEST(AllPosix, NamesFileThatIsALinkOrAFifoStopsTheRun)
     }
 }
 
-// The system calls that change a folder or a file.
-bool changes_something(long nr)
-{
-    switch (nr) {
-    case SYS_openat:
-    case SYS_write:
-    case SYS_fsync:
-    case SYS_renameat2:
-    case SYS_renameat:
-    case SYS_linkat:
-    case SYS_unlinkat:
-#ifdef SYS_rename
-    case SYS_rename:
-    case SYS_link:
-    case SYS_unlink:
-    case SYS_open:
-#endif
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Runs the tool under ptrace and kills it just before its `step`th call that could change
-// something. Returns whether it got that far.
-bool kill_before_step(ToolHandle pid, int step)
-{
-    int wstatus = 0;
-    if (waitpid(pid, &wstatus, 0) != pid || !WIFSTOPPED(wstatus))
-        return false;
-    (void)ptrace(PTRACE_SETOPTIONS, pid, 0, PTRACE_O_TRACESYSGOOD);
-    int seen = 0;
-    for (;;) {
-        if (ptrace(PTRACE_SYSCALL, pid, 0, 0) != 0 || waitpid(pid, &wstatus, 0) != pid)
-            return false;
-        if (!WIFSTOPPED(wstatus) || WSTOPSIG(wstatus) != (SIGTRAP | 0x80))
-            continue;
-        __ptrace_syscall_info call{};
-        if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) <= 0 ||
-            call.op != PTRACE_SYSCALL_INFO_ENTRY)
-            continue;
-        const auto nr = static_cast<long>(call.entry.nr);
-        if (nr == SYS_exit_group) {
-            (void)ptrace(PTRACE_DETACH, pid, 0, 0);
-            return false;
-        }
-        if (changes_something(nr) && ++seen == step) {
-            kill(pid, SIGKILL);
-            return true;
-        }
-    }
-}
-
 // Cut before each step in turn, a second run ends with the folder an uncut run leaves.
 TEST(AllPosix, RunCutAnywhereIsFinishedWithTheSameNumbers)
 {
@@ -237,17 +185,8 @@ TEST(AllPosix, RunCutAnywhereIsFinishedWithTheSameNumbers)
         SCOPED_TRACE("cut before step " + std::to_string(step));
         TempDir dir;
         make(dir.path());
-        bool was_cut = false;
-        const ToolRun first = run_tool(
-            dir.path(), "", {"--all"},
-            [] {
-                // LeakSanitizer stops the world with ptrace at exit, which a traced program
-                // cannot.
-                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-                (void)ptrace(PTRACE_TRACEME, 0, 0, 0);
-            },
-            [&](ToolHandle pid) { was_cut = kill_before_step(pid, step); });
-        if (!was_cut) {
+        ToolRun first;
+        if (!run_cut_before(dir.path(), {"--all"}, step, first)) {
             EXPECT_EQ(first.status, 0);
             break;
         }

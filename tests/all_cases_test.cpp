@@ -20,6 +20,11 @@ namespace {
 using Names = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kHeader = "# caseconv names: number, input, answer";
+#ifdef _WIN32
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
 
 // The names file a run writes for these cases, numbered from `first`.
 std::string names_file(const Names &names, int first = 1)
@@ -320,6 +325,35 @@ const std::vector<AllFolder> kAllFolders = {
      },
      0, {},
      [] { return converted_from({{"a.in", "a.ans"}, {"b.in", "b.ans"}}); }},
+    // An input regenerated under its listed name: the converted case stays, and is not
+    // replaced behind the user's back.
+    {"OldNameBack",
+     [](const fs::path &d) {
+         make_named(d, {{"a.in", "a.ans"}});
+         fs::rename(d / "a.in", d / ".1.in");
+         fs::rename(d / "a.ans", d / ".1.out");
+         write_file(d / ".caseconv-names", names_file({{"a.in", "a.ans"}}));
+         write_file(d / "a.in", "regenerated");
+     },
+     1,
+     {"ren a.in .1.in: case 1 already holds a.in: left as it is; caseconv --restore first, "
+      "then --all, replaces it"},
+     [] { return plus(converted_from({{"a.in", "a.ans"}}), {{"a.in", "regenerated"}}); }},
+    // A package's root: its cases are below.
+    {"PackageRoot",
+     [](const fs::path &d) {
+         write_file(d / "problem.yaml", "name: x");
+         fs::create_directories(d / "data" / "sample");
+         fs::create_directories(d / "data" / "secret");
+         make_named(d / "data" / "sample", {{"1.in", "1.ans"}});
+         make_named(d / "data" / "secret", {{"01.in", "01.ans"}});
+     },
+     1,
+     {"<folder> holds no cases: .info not written; data" + kSeparator + "sample" + kSeparator +
+      "1.in is there: caseconv --all data" + kSeparator + "sample"},
+     [] {
+         return Snapshot{{"problem.yaml", "name: x"}, {"data", "<dir>"}};
+     }},
     refused("NamesFileEmpty", "", "it is empty"),
     refused("NamesFileNumberTwice", kHeader + "\n1\ta.in\ta.ans\n1\tb.in\tb.ans\n",
             "its case numbers do not go up"),

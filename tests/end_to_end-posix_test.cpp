@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <locale.h>
 #include <poll.h>
+#include <stdexcept>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -251,5 +253,97 @@ TEST(EndToEndPrompt, ComesBeforeAnythingIsTyped)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(snapshot(dir.path()), converted(2, "2"));
 }
+
+// At a terminal, a folder named otherwise is told so before the count is asked for, and a
+// count already typed is never read.
+TEST(EndToEndPrompt, FolderNamedOtherwiseIsToldFirst)
+{
+    TempDir dir;
+    for (const char *name : {"1.in", "1.ans", "2.in", "2.ans"})
+        write_file(dir.path() / name, name);
+    const Snapshot before = snapshot(dir.path());
+    const int master = typed_terminal();
+    ASSERT_GE(master, 0) << std::strerror(errno);
+    const std::string terminal = ptsname(master);
+    const ToolRun run = run_tool(dir.path(), "", {}, [&] {
+        const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || dup2(fd, STDIN_FILENO) < 0)
+            _exit(126);
+    });
+    close(master);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, line(fs::canonical(dir.path()).string() +
+                            " holds 2 cases named from 1.in and 1.ans, not 01.in and 01.ans: "
+                            "nothing renamed; caseconv --all converts them"));
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// A reader that goes away (caseconv -v | head -1) stops no run: every rename is made and .info
+// written, as where standard output is a file, and the closed pipe is told once.
+struct PipeRun {
+    const char *name;
+    std::vector<std::string> args;
+    std::function<void(const fs::path &)> make;
+};
+
+void PrintTo(const PipeRun &p, std::ostream *os)
+{
+    *os << p.name;
+}
+
+class ClosedPipe : public ::testing::TestWithParam<PipeRun> {};
+
+TEST_P(ClosedPipe, StopsNoRun)
+{
+    const PipeRun &p = GetParam();
+    TempDir to_file;
+    TempDir to_pipe;
+    p.make(to_file.path());
+    p.make(to_pipe.path());
+    const ToolRun whole = run_tool(to_file.path(), "200", p.args);
+    const ToolRun cut = run_tool(to_pipe.path(), "200", p.args, [] {
+        int fds[2];
+        // A shell leaves SIGPIPE at its default for the commands of a pipeline.
+        if (pipe(fds) != 0 || close(fds[0]) != 0 || dup2(fds[1], STDOUT_FILENO) < 0 ||
+            std::signal(SIGPIPE, SIG_DFL) == SIG_ERR)
+            _exit(126);
+    });
+    EXPECT_EQ(cut.signal, 0) << strsignal(cut.signal);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, whole.err + line("cannot write to standard output: " +
+                                        std::string(std::strerror(EPIPE))));
+    EXPECT_EQ(snapshot(to_pipe.path()), snapshot(to_file.path()));
+}
+
+void make_named(const fs::path &d)
+{
+    for (int i = 1; i <= 200; ++i) {
+        write_file(d / ("t" + std::to_string(i) + ".in"), input_of(i));
+        write_file(d / ("t" + std::to_string(i) + ".ans"), answer_of(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ClosedPipe,
+    ::testing::Values(
+        PipeRun{"CountVerbose", {"-v"}, [](const fs::path &d) { make_cases(d, 200); }},
+        PipeRun{"CountDryRun", {"-n"}, [](const fs::path &d) { make_cases(d, 200); }},
+        PipeRun{"AllVerbose", {"--all", "-v"}, make_named},
+        PipeRun{"AllDryRun", {"--all", "-n"}, make_named},
+        PipeRun{"RestoreVerbose",
+                {"--restore", "-v"},
+                [](const fs::path &d) {
+                    make_named(d);
+                    if (run_tool(d, "", {"--all"}).status != 0)
+                        throw std::runtime_error("--all failed");
+                }},
+        PipeRun{"RestoreDryRun",
+                {"--restore", "-n"},
+                [](const fs::path &d) {
+                    make_named(d);
+                    if (run_tool(d, "", {"--all"}).status != 0)
+                        throw std::runtime_error("--all failed");
+                }}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -210,11 +210,25 @@ const std::vector<Folder> kFolders = {
      [](const fs::path &d) {
          fs::create_directory(d / "tests");
          write_file(d / "tests" / "01.in", input_of(1));
+         write_file(d / "tests" / "01.ans", answer_of(1));
      },
      2, 1, {"<folder> holds none of the 2 cases: .info not written; tests" + kFolderSeparator +
             "01.in is there: caseconv tests"},
      [] {
          return Snapshot{{"tests", "<dir>"}};
+     }},
+    // A package's root, its cases two levels down and named otherwise.
+    {"PackageRoot",
+     [](const fs::path &d) {
+         fs::create_directories(d / "data" / "sample");
+         write_file(d / "data" / "sample" / "1.in", input_of(1));
+         write_file(d / "data" / "sample" / "1.ans", answer_of(1));
+     },
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; data" + kFolderSeparator +
+            "sample" + kFolderSeparator + "1.in is there: caseconv --all data" +
+            kFolderSeparator + "sample"},
+     [] {
+         return Snapshot{{"data", "<dir>"}};
      }},
     // Missing files before the first one found are still reported, in order.
     {"CaseOneInputMissing",
@@ -316,6 +330,7 @@ const std::vector<NamedOtherwise> kNamedOtherwise = {
     {"StartingAtTwo", {{"02.in", "02.ans"}, {"03.in", "03.ans"}, {"04.in", "04.ans"}}},
     {"NumberThenWords", {{"001-max.in", "001-max.ans"}, {"002-min.in", "002-min.ans"},
                          {"003-rand.in", "003-rand.ans"}}},
+    {"OneCaseStartingAtTwo", {{"02.in", "02.ans"}}},
 };
 
 std::vector<Folder> with_named_otherwise(std::vector<Folder> folders)
@@ -330,7 +345,10 @@ std::vector<Folder> with_named_otherwise(std::vector<Folder> folders)
                            // The line counts the cases found, not the count typed.
                            12,
                            2,
-                           {"<folder> holds 3 cases named from " + n.names[0].first + " and " +
+                           {"<folder> holds " +
+                            (n.names.size() == 1 ? std::string("1 case")
+                                                 : std::to_string(n.names.size()) + " cases") +
+                            " named from " + n.names[0].first + " and " +
                             n.names[0].second +
                             ", not 01.in and 01.ans: nothing renamed; caseconv --all "
                             "converts them"},
@@ -491,6 +509,13 @@ const std::vector<CommandLine> kCommandLines = {
      "",
      "second folder 12: one folder at most (the count is read from standard input: echo 12 | "
      "caseconv)",
+     Afterwards::untouched},
+    // No count is read with --all or --restore: a word of digits is no count there.
+    {{"--all", "cases", "12"}, false, 2, "", "second folder 12: one folder at most",
+     Afterwards::untouched},
+    {{"--restore", "12"}, false, 2, "", "cannot enter 12: " + reason_no_folder(),
+     Afterwards::untouched},
+    {{"--all", "--restore"}, true, 2, "", "--all and --restore: one at a time",
      Afterwards::untouched},
     {{"cases", "other", "third"},
      false,
