@@ -47,7 +47,16 @@ TEST_P(RestoredFolders, AreAsBefore)
 {
     const RestoredFolder &f = GetParam();
     TempDir dir;
-    f.make(dir.path());
+    try {
+        f.make(dir.path());
+    } catch (const fs::filesystem_error &e) {
+        // exFAT, FAT: no symbolic links.
+        if (e.code() == std::errc::operation_not_permitted ||
+            e.code() == std::errc::operation_not_supported ||
+            e.code() == std::errc::function_not_supported)
+            GTEST_SKIP() << "this file system cannot hold the folder: " << e.what();
+        throw;
+    }
     const Snapshot before = snapshot(dir.path());
     for (const Conversion &c : f.conversions)
         ASSERT_EQ(run_tool(dir.path(), c.input, c.args).status, 0);
