@@ -318,8 +318,11 @@ TEST_P(ClosedPipe, StopsNoRun)
 void make_named(const fs::path &d)
 {
     for (int i = 1; i <= 200; ++i) {
-        write_file(d / ("t" + std::to_string(i) + ".in"), input_of(i));
-        write_file(d / ("t" + std::to_string(i) + ".ans"), answer_of(i));
+        // Built up in place: GCC 12 warns falsely about "t" + to_string(i) + ".in" at -O3.
+        std::string base = "t";
+        base += std::to_string(i);
+        write_file(d / (base + ".in"), input_of(i));
+        write_file(d / (base + ".ans"), answer_of(i));
     }
 }
 
