@@ -2,6 +2,7 @@
 
 #include "all_cases.h"
 #include "conversion.h"
+#include "output.h"
 #include "restore.h"
 #include "run_common.h"
 #include "process.h"
@@ -38,21 +39,33 @@ Request read_command_line(int argc, const char *const *argv)
             request.all = true;
         } else if (options && arg == "--restore") {
             request.restore = true;
+        } else if (options && (arg == "-o" || arg == "--output")) {
+            if (i + 1 == argc) {
+                request.action = Action::no_output;
+                request.word = argv[i];
+                return request;
+            }
+            request.output = argv[++i];
+        } else if (options && arg.rfind("--output=", 0) == 0) {
+            request.output = argv[i] + std::string_view("--output=").size();
         } else if (options && !arg.empty() && arg.front() == '-') {
             request.action = Action::unknown_option;
             request.word = argv[i];
             return request;
-        } else if (request.folder == nullptr) {
-            request.folder = argv[i];
-        } else if (request.word == nullptr) {
-            request.word = argv[i];
+        } else {
+            request.folders.push_back(argv[i]);
         }
     }
+    if (!request.folders.empty())
+        request.folder = request.folders.front();
     // A later help, version or unknown option still decides, so a second folder only now.
-    if (request.word != nullptr)
+    if (request.folders.size() > 1 && request.output == nullptr) {
         request.action = Action::too_many_folders;
-    else if (request.all && request.restore)
+        request.word = request.folders[1];
+    } else if (request.restore && (request.all || request.output != nullptr)) {
         request.action = Action::two_modes;
+        request.word = request.all ? "--all and --restore" : "-o and --restore";
+    }
     return request;
 }
 
@@ -64,6 +77,7 @@ void print_help()
         "Usage: echo COUNT | caseconv [-n | -v] [FOLDER]\n"
         "       caseconv --all [-n | -v] [FOLDER]\n"
         "       caseconv --restore [-n | -v] [FOLDER]\n"
+        "       caseconv -o OUT [-n | -v] [FOLDER...]\n"
         "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
         "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
         "file, then writes .info there: COUNT and 1000.\n"
@@ -84,6 +98,11 @@ void print_help()
         "                  .caseconv-names and caseconv's .info. A taken name is told and\n"
         "                  left. To replace one case: --restore, change it, --all again.\n"
         "                  No count is read\n"
+        "  -o, --output OUT  copy the cases of every FOLDER, as --all takes them, into the\n"
+        "                  folder OUT, numbered through: each FOLDER in the order given,\n"
+        "                  its own cases, then its subfolders' in natural order. The\n"
+        "                  FOLDERs are not changed. OUT is made, or must be empty or this\n"
+        "                  command's, cut short. No count is read\n"
         "  -n, --dry-run   change nothing: list the renames and the .info the run would\n"
         "                  make, and report what it would report\n"
         "  -v, --verbose   list each rename made, and the .info written, as they happen,\n"
@@ -108,6 +127,7 @@ void print_help()
         "  caseconv: 7.in: no answer file 7.ans or 7.out: left as it is\n"
         "  caseconv: ren .12.in r-7.in: r-7.in is taken: .12.in left as it is\n"
         "  caseconv: FOLDER holds no converted case: nothing restored\n"
+        "  caseconv: a/x.in: leads outside the folders given: case left out\n"
         "  caseconv: count 12 may be short: 13.in is here too   (status unchanged)\n"
         "  caseconv: cannot enter FOLDER: REASON\n"
         "  caseconv: unknown option --x: see caseconv --help\n"
@@ -130,7 +150,7 @@ bool is_digits(std::string_view word)
 // A word of digits was meant as the count, wherever it stands, where the run reads one.
 std::string count_hint(const Request &request, std::string_view word)
 {
-    if (request.all || request.restore || !is_digits(word))
+    if (request.all || request.restore || request.output != nullptr || !is_digits(word))
         return {};
     return std::string(" (the count is read from standard input: echo ").append(word).append(
         " | caseconv)");
@@ -149,7 +169,10 @@ int answer(const Request &request)
                      std::string("one folder at most") + count_hint(request, request.word));
         return kExitUsage;
     case Action::two_modes:
-        report_error("--all and --restore", "one at a time");
+        report_error(request.word, "one at a time");
+        return kExitUsage;
+    case Action::no_output:
+        report_error(std::string(request.word) + " needs a folder", "caseconv -o OUT [FOLDER...]");
         return kExitUsage;
     case Action::version:
         (void)std::fputs("caseconv " CASECONV_VERSION "\n", stdout);
@@ -184,9 +207,11 @@ int run_program(int argc, const char *const *argv)
     if (request.action != Action::convert)
         return answer(request);
     prepare_process();
+    const RunOptions options{request.dry_run, request.verbose};
+    if (request.output != nullptr)
+        return run_output(request.output, request.folders, options);
     if (!enter_requested_folder(request))
         return kExitUsage;
-    const RunOptions options{request.dry_run, request.verbose};
     if (request.restore)
         return run_restore(options);
     return request.all ? run_all(options) : run_conversion(stdin, options);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 /// What the command line asks for.
 enum class Action {
     convert,         ///< the run, in `folder` if one is given
@@ -7,7 +9,8 @@ enum class Action {
     version,         ///< print the name and version
     unknown_option,  ///< `word` is an option the tool does not know
     too_many_folders, ///< `word` is a second folder
-    two_modes         ///< --all and --restore together
+    two_modes,        ///< `word` names two modes given together
+    no_output         ///< -o or --output without its folder
 };
 
 struct Request {
@@ -16,14 +19,17 @@ struct Request {
     bool verbose = false;         ///< -v, --verbose: list each rename made, as it happens
     bool all = false;             ///< -a, --all: every case, whatever its name; no count read
     bool restore = false;         ///< --restore: every converted case back to its old name
+    const char *output = nullptr; ///< -o, --output: the folder to copy the cases into
+    std::vector<const char *> folders; ///< every folder given, in order; several only with -o
     const char *folder = nullptr; ///< the folder to work in; nullptr for the current one
     const char *word = nullptr;   ///< the word that made the command line wrong
 };
 
 /// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
 /// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`,
-/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all` and `--restore`) decides. Any other word, and
-/// every word after `--`, is a folder; one at most.
+/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all`, `--restore`, and `-o OUT`, `--output OUT`
+/// and `--output=OUT`) decides. Any other word, and every word after `--`, is a folder; one at
+/// most, but with -o.
 Request read_command_line(int argc, const char *const *argv);
 
 /// Answers a request that is not a run: prints the usage or the version to standard output,

@@ -517,6 +517,13 @@ const std::vector<CommandLine> kCommandLines = {
      Afterwards::untouched},
     {{"--all", "--restore"}, true, 2, "", "--all and --restore: one at a time",
      Afterwards::untouched},
+    {{"-o", "up", "--restore"}, false, 2, "", "-o and --restore: one at a time",
+     Afterwards::untouched},
+    {{"cases", "-o"}, false, 2, "", "-o needs a folder: caseconv -o OUT [FOLDER...]",
+     Afterwards::untouched},
+    // With -o, several folders; one that cannot be entered stops it before anything is written.
+    {{"-o", "up", "cases", "12"}, false, 2, "", "cannot enter 12: " + reason_no_folder(),
+     Afterwards::untouched},
     {{"cases", "other", "third"},
      false,
      2,

@@ -1,0 +1,307 @@
+#include "output.h"
+
+#include "case_listing.h"
+#include "copy_file.h"
+#include "folder.h"
+#include "names_file.h"
+#include "natural_order.h"
+#include "process.h"
+#include "rename_noreplace.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+/// Where a copy is made first, in OUT, before it is flushed and renamed to its dotted name
+/// (".caseconv-copy.1.in" for ".1.in"), so that a dotted name always holds a whole copy.
+constexpr std::string_view kCopyPrefix = ".caseconv-copy";
+/// Copies flushed to the disk at once: one flush costs about what one file's does.
+constexpr std::size_t kBatch = 1024;
+
+std::string joined(std::string_view folder, std::string_view name)
+{
+    if (folder.empty())
+        return std::string(name);
+    std::string path(folder);
+    if (path.find_last_of(kPathSeparators) != path.size() - 1)
+        path += kFolderSeparator;
+    return path.append(name);
+}
+
+// A case to copy: the paths its names file line shows, and the files to read.
+struct CaseCopy {
+    NamedCase shown;
+    std::string input;
+    std::string answer;
+};
+
+struct Walk {
+    std::vector<std::string> roots; ///< each folder given, its links resolved
+    bool skip_out = false;
+    FolderId out_id;
+    std::vector<CaseCopy> cases;
+    /// What is left out, and why: told once OUT is known to be usable, so that a refused OUT
+    /// gets its one line only.
+    std::vector<std::pair<std::string, std::string>> left_out;
+
+    // Whether `full` lies inside one of the folders given.
+    bool inside(const std::string &full) const
+    {
+        return std::any_of(roots.begin(), roots.end(), [&](const std::string &root) {
+            return full.size() > root.size() && full.compare(0, root.size(), root) == 0 &&
+                   std::string_view(kPathSeparators).find(full[root.size()]) !=
+                       std::string_view::npos;
+        });
+    }
+
+    // The file to read for the case file `path`: itself, or where it is a link, the file it
+    // leads to, if that lies inside the folders given. Empty, reported, where it is neither.
+    std::string source(const std::string &path, bool link)
+    {
+        if (!link)
+            return path;
+        std::string full;
+        if (const char *reason = resolve_path(path.c_str(), full))
+            left_out.emplace_back(path, reason + std::string(": case left out"));
+        else if (!inside(full))
+            left_out.emplace_back(path, "leads outside the folders given: case left out");
+        else
+            return full;
+        return {};
+    }
+
+    void folder(const std::string &path)
+    {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str())) {
+            left_out.emplace_back("cannot list " + (path.empty() ? std::string(".") : path),
+                                  reason);
+            return;
+        }
+        std::unordered_set<std::string_view> links;
+        std::vector<std::string> subfolders;
+        for (const FolderEntry &e : entries) {
+            if (e.kind == EntryKind::link)
+                links.insert(e.name);
+            else if (e.kind == EntryKind::folder && e.name.front() != '.')
+                subfolders.push_back(e.name);
+        }
+        const FolderCases found = find_cases(entries);
+        std::transform(found.left.begin(), found.left.end(), std::back_inserter(left_out),
+                       [&](const LeftAlone &file) {
+                           return std::pair(joined(path, file.name), file.why + ": left out");
+                       });
+        for (const NamedCase &c : found.cases) {
+            CaseCopy copy{{0, joined(path, c.input), joined(path, c.answer)}, {}, {}};
+            copy.input = source(copy.shown.input, links.contains(c.input));
+            if (copy.input.empty())
+                continue;
+            copy.answer = source(copy.shown.answer, links.contains(c.answer));
+            if (copy.answer.empty())
+                continue;
+            cases.push_back(std::move(copy));
+        }
+        std::sort(subfolders.begin(), subfolders.end(),
+                  [](const std::string &a, const std::string &b) { return natural_less(a, b); });
+        for (const std::string &name : subfolders) {
+            const std::string below = joined(path, name);
+            FolderId id;
+            if (skip_out && folder_id(below.c_str(), id) == nullptr && id == out_id)
+                continue;
+            folder(below);
+        }
+    }
+};
+
+// Whether `name` is one a run of -o over `count` cases leaves in OUT, or a cut one leaves.
+bool is_own_output(const std::string &name, int count)
+{
+    const int n = dotted_number(name);
+    return (n >= 1 && n <= count) || name == ".info" || name == kNamesFile || name == kNamesTemp ||
+           name.starts_with(kCopyPrefix);
+}
+
+struct PendingCopy {
+    std::string temp;
+    std::string target;
+    std::string shown; ///< the copy as listed: "copy FROM TARGET"
+};
+
+// Flushes a batch of copies to the disk, then gives each its dotted name, never replacing
+// anything. Returns whether something failed, which was reported.
+bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOptions &options)
+{
+    bool failed = false;
+    if (batch.empty())
+        return false;
+    if (const char *reason = sync_folder(out)) {
+        report_error(std::string("cannot flush the copies in ") + out, reason);
+        failed = true;
+    }
+    for (const PendingCopy &p : batch) {
+        RenameResult result = rename_noreplace(p.temp.c_str(), p.target.c_str());
+        if (result.outcome != Outcome::renamed)
+            (void)remove_file(p.temp.c_str());
+        failed = report_step(p.shown, result, options) || failed;
+    }
+    batch.clear();
+    return failed;
+}
+
+// Copies every file of `cases` that OUT does not hold yet. Returns whether something failed.
+bool copy_cases(const char *out, const std::vector<CaseCopy> &cases,
+                const std::unordered_set<std::string> &present, const RunOptions &options)
+{
+    bool failed = false;
+    std::vector<PendingCopy> batch;
+    for (const CaseCopy &c : cases) {
+        for (const bool input : {true, false}) {
+            char name[24];
+            (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c.shown.number);
+            if (present.contains(name))
+                continue;
+            std::string temp(kCopyPrefix);
+            PendingCopy p{joined(out, temp.append(name)), joined(out, name), {}};
+            p.shown = "copy " + (input ? c.shown.input : c.shown.answer) + " " + p.target;
+            if (options.dry_run) {
+                failed = report_step(p.shown, {Outcome::renames, nullptr}, options) || failed;
+                continue;
+            }
+            const std::string &from = input ? c.input : c.answer;
+            if (const char *reason = copy_to_temp(from.c_str(), p.temp.c_str())) {
+                report_error(p.shown, reason);
+                failed = true;
+                continue;
+            }
+            batch.push_back(std::move(p));
+            if (batch.size() == kBatch)
+                failed = finish_batch(out, batch, options) || failed;
+        }
+    }
+    failed = finish_batch(out, batch, options) || failed;
+    // What a cut run left under a temporary name that no copy took this time.
+    for (const std::string &name : present)
+        if (!options.dry_run && name.starts_with(kCopyPrefix))
+            (void)remove_file(joined(out, name).c_str());
+    return failed;
+}
+
+} // namespace
+
+int run_output(const char *out, const std::vector<const char *> &folders,
+               const RunOptions &options)
+{
+    const bool dry_run = options.dry_run;
+    Walk walk;
+    std::vector<std::string> given(folders.begin(), folders.end());
+    if (given.empty())
+        given.emplace_back();
+    // Every folder first: nothing is written unless each can be read.
+    for (const std::string &f : given) {
+        std::string full;
+        const char *where = f.empty() ? "." : f.c_str();
+        const char *reason = resolve_path(where, full);
+        if (reason == nullptr) {
+            std::vector<FolderEntry> entries;
+            reason = list_folder(entries, where);
+        }
+        if (reason != nullptr) {
+            report_error(std::string("cannot enter ") + where, reason);
+            return kExitUsage;
+        }
+        walk.roots.push_back(full);
+    }
+    walk.skip_out = folder_id(out, walk.out_id) == nullptr;
+    for (const std::string &f : given)
+        walk.folder(f);
+    if (walk.cases.empty()) {
+        for (const auto &[what, why] : walk.left_out)
+            report_error(what, why);
+        report_error("no case to copy", "nothing written");
+        (void)finish_listing(options);
+        return kExitFailed;
+    }
+
+    std::vector<NamedCase> numbered;
+    numbered.reserve(walk.cases.size());
+    for (CaseCopy &c : walk.cases) {
+        c.shown.number = static_cast<int>(numbered.size()) + 1;
+        numbered.push_back(c.shown);
+    }
+    const int count = static_cast<int>(numbered.size());
+    const std::string names = format_names({}, numbered, kLineEnd);
+
+    // OUT: made, empty, or this same run's, cut short.
+    bool existed = false;
+    if (dry_run) {
+        existed = walk.skip_out;
+    } else if (const char *reason = make_folder(out, existed)) {
+        report_error(std::string("cannot make ") + out, reason);
+        return kExitUsage;
+    }
+    std::unordered_set<std::string> present;
+    if (existed) {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = list_folder(entries, out)) {
+            report_error(std::string("cannot list ") + out, reason);
+            return kExitUsage;
+        }
+        bool ours = true;
+        bool temps_only = true; // as a run cut before its names file was in place leaves it
+        for (const FolderEntry &e : entries) {
+            ours = ours && is_own_output(e.name, count) && e.kind == EntryKind::file;
+            temps_only = temps_only && (e.name == kNamesTemp || e.name.starts_with(kCopyPrefix));
+            present.insert(e.name);
+        }
+        std::string kept;
+        bool found = false;
+        const std::string names_path = joined(out, kNamesFile);
+        const bool same = read_own_file(names_path.c_str(), found, kept) == nullptr && found &&
+                          kept == names;
+        if (!ours || (!temps_only && !same)) {
+            report_error(std::string(out) + " holds " +
+                             (present.contains(kNamesFile) ? "the cases of another run"
+                                                           : "files that are not these cases'"),
+                         "nothing copied; -o takes an empty folder, or finishes its own");
+            return kExitUsage;
+        }
+    }
+
+    for (const auto &[what, why] : walk.left_out)
+        report_error(what, why);
+    bool failed = !walk.left_out.empty();
+    if (!present.contains(kNamesFile)) {
+        const std::string path = joined(out, kNamesFile);
+        const char *reason =
+            dry_run ? nullptr
+                    : replace_file(path.c_str(), joined(out, kNamesTemp).c_str(), names);
+        if (reason != nullptr) {
+            report_error("cannot write " + path, reason + std::string(": nothing copied"));
+            return kExitFailed;
+        }
+        if (dry_run || options.verbose) {
+            char line[80];
+            (void)std::snprintf(line, sizeof line, ": cases 1 to %d", count);
+            failed = list_line("write " + path + line, options) || failed;
+        }
+    }
+    failed = copy_cases(out, walk.cases, present, options) || failed;
+    // .info last: a folder with it is whole. It is written in OUT as the other runs write it
+    // in theirs; a dry run with no OUT yet has none to look at.
+    if (dry_run && !existed) {
+        failed = list_line("write .info: " + std::to_string(count) + ", 1000", options) || failed;
+    } else if (const char *reason = enter_folder(out)) {
+        report_error(std::string("cannot enter ") + out, reason);
+        failed = true;
+    } else {
+        failed = finish_with_info(count, options) || failed;
+    }
+    failed = finish_listing(options) || failed;
+    return failed ? kExitFailed : kExitOk;
+}

@@ -1,0 +1,296 @@
+// -o on problem packages, run as a user would: the upload folder whole afterwards, what is
+// said and the status, and the package untouched, byte for byte and to the modification time.
+#include "test_support.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+const std::string kSep = "\\";
+#else
+const std::string kSep = "/";
+#endif
+
+// Every file and folder below `dir` but `skip`, by its path, with its contents (or what it
+// is) and its modification time.
+std::map<std::string, std::string> tree(const fs::path &dir, const fs::path &skip = {})
+{
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (!skip.empty() && it->path() == skip) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string name = utf8_name(fs::relative(it->path(), dir));
+        if (it->is_symlink())
+            files[name] = "<link to " + fs::read_symlink(it->path()).string() + ">";
+        else if (it->is_directory())
+            files[name] = "<dir>";
+        else
+            files[name] = read_file(it->path()) + " @" +
+                          std::to_string(it->last_write_time().time_since_epoch().count());
+    }
+    return files;
+}
+
+// A case whose files hold their own paths, so that every copy tells where it came from.
+void make_case(const fs::path &dir, const std::string &base, const std::string &answer = ".ans")
+{
+    fs::create_directories(dir);
+    write_file(dir / utf8_path(base + ".in"), "in " + utf8_name(dir.filename()) + "/" + base);
+    write_file(dir / utf8_path(base + answer),
+               "ans " + utf8_name(dir.filename()) + "/" + base);
+}
+
+// One case in OUT: where it was, as the names file shows it, and what its files hold.
+struct Copied {
+    std::string input; // the path shown; its folder's last part and base give the contents
+    std::string answer;
+    std::string input_text;
+    std::string answer_text;
+};
+
+Copied from(const std::string &folder, const std::string &last, const std::string &base,
+            const std::string &answer = ".ans")
+{
+    const std::string shown = folder.empty() ? "" : folder + kSep;
+    return {shown + base + ".in", shown + base + answer, "in " + last + "/" + base,
+            "ans " + last + "/" + base};
+}
+
+Snapshot upload(const std::vector<Copied> &cases)
+{
+    Snapshot s;
+    std::string names = "# caseconv names: number, input, answer" + kEol;
+    int i = 0;
+    for (const Copied &c : cases) {
+        ++i;
+        s[dotted_name(i, ".in")] = c.input_text;
+        s[dotted_name(i, ".out")] = c.answer_text;
+        names += std::to_string(i) + "\t" + c.input + "\t" + c.answer + kEol;
+    }
+    s[".caseconv-names"] = names;
+    s[".info"] = info(std::to_string(i));
+    return s;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Package {
+    const char *name;
+    std::function<void(const fs::path &dir)> make;
+    std::vector<std::string> args; // run in the package's folder
+    std::string out;               // OUT, from the package's folder
+    int status;
+    std::vector<std::string> messages;
+    std::function<Snapshot()> after; // OUT afterwards; empty for no OUT
+};
+
+void PrintTo(const Package &p, std::ostream *os)
+{
+    *os << p.name;
+}
+
+class Packages : public ::testing::TestWithParam<Package> {};
+
+TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
+{
+    const Package &p = GetParam();
+    TempDir dir;
+    try {
+        p.make(dir.path());
+    } catch (const fs::filesystem_error &e) {
+        // exFAT, FAT: no symbolic links.
+        if (e.code() == std::errc::operation_not_permitted ||
+            e.code() == std::errc::operation_not_supported ||
+            e.code() == std::errc::function_not_supported)
+            GTEST_SKIP() << "this file system cannot hold the package: " << e.what();
+        throw;
+    }
+    // SMB stores a file's time when it is closed on the server, a moment after the client
+    // wrote it: set each one now, so that the package's times are its own from here on.
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir.path()))
+        if (!e.is_symlink() && e.is_regular_file())
+            fs::last_write_time(e.path(), fs::last_write_time(e.path()));
+    const fs::path out = dir.path() / utf8_path(p.out);
+    const bool out_before = fs::exists(out);
+    const Snapshot out_was = out_before ? snapshot(out) : Snapshot{};
+    const auto package = tree(dir.path(), out);
+    std::string messages;
+    for (const std::string &m : p.messages)
+        messages += line(m);
+
+    const ToolRun dry = run_tool(dir.path(), "", p.args + std::vector<std::string>{"-n"});
+    EXPECT_EQ(fs::exists(out), out_before) << "the dry run made OUT";
+    const ToolRun real = run_tool(dir.path(), "", p.args + std::vector<std::string>{"-v"});
+    EXPECT_EQ(real.status, p.status);
+    EXPECT_EQ(real.err, messages);
+    EXPECT_EQ(tree(dir.path(), out), package) << "the package changed";
+    if (p.after) {
+        ASSERT_TRUE(fs::is_directory(out));
+        EXPECT_EQ(snapshot(out), p.after());
+    } else {
+        EXPECT_EQ(fs::exists(out), out_before);
+        if (out_before) {
+            EXPECT_EQ(snapshot(out), out_was);
+        }
+    }
+    EXPECT_EQ(dry.status, real.status);
+    EXPECT_EQ(dry.err, real.err);
+    if (!out_before) {
+        EXPECT_EQ(dry.out, real.out) << "the verbose run lists what the dry run foresaw";
+    }
+
+    // The same command again finds OUT whole: quiet, and nothing changes.
+    if (p.after) {
+        const ToolRun again = run_tool(dir.path(), "", p.args);
+        EXPECT_EQ(again.status, real.status);
+        EXPECT_EQ(again.err, real.err);
+        EXPECT_EQ(snapshot(out), p.after());
+    }
+}
+
+void make_package(const fs::path &d)
+{
+    write_file(d / "problem.yaml", "name: x");
+    for (const char *base : {"1", "2"})
+        make_case(d / "data" / "sample", base);
+    for (const char *group : {"group1", "group2", "group10"})
+        for (const char *base : {"1", "2", "10"})
+            make_case(d / "data" / "secret" / group, base);
+    write_file(d / "data" / "secret" / "group1" / "picture.png", "png");
+}
+
+std::vector<Copied> groups()
+{
+    std::vector<Copied> c;
+    for (const char *group : {"group1", "group2", "group10"})
+        for (const char *base : {"1", "2", "10"})
+            c.push_back(from("data" + kSep + "secret" + kSep + group, group, base));
+    return c;
+}
+
+std::vector<Copied> sample()
+{
+    return {from("data" + kSep + "sample", "sample", "1"),
+            from("data" + kSep + "sample", "sample", "2")};
+}
+
+std::vector<Copied> operator+(std::vector<Copied> a, const std::vector<Copied> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::string kNotOurs = "somebody's file";
+
+const std::vector<Package> kPackages = {
+    {"SampleAndGroups", make_package, {"-o", "upload", "data" + kSep + "sample", "data" + kSep + "secret"}, "upload", 0,
+     {}, [] { return upload(sample() + groups()); }},
+    {"FoldersInTheOrderGiven", make_package,
+     {"--output=upload", "data" + kSep + "secret", "data" + kSep + "sample"}, "upload", 0, {},
+     [] { return upload(groups() + sample()); }},
+    // The package's root as the folder, and OUT inside it, which is no group of its own.
+    {"CurrentFolderWithOutInside",
+     [](const fs::path &d) {
+         make_package(d);
+         write_file(d / "0.in", "in root/0");
+         write_file(d / "0.ans", "ans root/0");
+         fs::create_directory(d / "upload");
+     },
+     {"--output", "upload"}, "upload", 0, {},
+     [] { return upload(std::vector<Copied>{{"0.in", "0.ans", "in root/0", "ans root/0"}} +
+                        sample() + groups()); }},
+    {"UnpairedFiles",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         write_file(d / "t" / "2.in", "lonely");
+     },
+     {"-o", "upload", "t"}, "upload", 1, {"t" + kSep + "2.in: no answer file 2.ans or 2.out: left out"},
+     [] { return upload({from("t", "t", "1")}); }},
+    {"NoCase", [](const fs::path &d) { write_file(d / "notes.txt", "x"); },
+     {"-o", "upload"}, "upload", 1, {"no case to copy: nothing written"}, nullptr},
+    {"MissingFolder", make_package, {"-o", "upload", "data" + kSep + "sample", "nowhere"}, "upload", 2,
+     {"cannot enter nowhere: " + reason_no_folder()}, nullptr},
+    {"OutOfSomeoneElse",
+     [](const fs::path &d) {
+         make_package(d);
+         fs::create_directory(d / "upload");
+         write_file(d / "upload" / "notes.txt", kNotOurs);
+     },
+     {"-o", "upload", "data" + kSep + "sample"}, "upload", 2,
+     {"upload holds files that are not these cases': nothing copied; -o takes an empty folder, "
+      "or finishes its own"},
+     nullptr},
+    {"OutOfOtherCases",
+     [](const fs::path &d) {
+         make_package(d);
+         const fs::path out = d / "upload";
+         fs::create_directory(out);
+         write_file(out / ".1.in", kNotOurs);
+         write_file(out / ".1.out", kNotOurs);
+         write_file(out / ".caseconv-names",
+                    "# caseconv names: number, input, answer" + kEol + "1\tx.in\tx.ans" + kEol);
+     },
+     {"-o", "upload", "data" + kSep + "sample"}, "upload", 2,
+     {"upload holds the cases of another run: nothing copied; -o takes an empty folder, or "
+      "finishes its own"},
+     nullptr},
+    {"NamesInOtherScripts",
+     [](const fs::path &d) {
+         make_case(d / utf8_path("caf\xc3\xa9-tests"), "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 1");
+         make_case(d / utf8_path("caf\xc3\xa9-tests"), "\xe6\xb5\x8b\xe8\xaf\x95 2");
+     },
+     {"-o", "\xe4\xb8\x8a\xe4\xbc\xa0", "caf\xc3\xa9-tests"}, "\xe4\xb8\x8a\xe4\xbc\xa0", 0, {},
+     [] {
+         return upload({from("caf\xc3\xa9-tests", "caf\xc3\xa9-tests",
+                             "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 1"),
+                        from("caf\xc3\xa9-tests", "caf\xc3\xa9-tests", "\xe6\xb5\x8b\xe8\xaf\x95 2")});
+     }},
+#ifndef _WIN32
+    // A secret case that links to the sample is copied when the sample is given too; one that
+    // leads out of the folders given is left out.
+    {"LinksInsideAndOutside",
+     [](const fs::path &d) {
+         make_case(d / "data" / "sample", "1");
+         make_case(d / "data" / "secret", "2");
+         fs::create_symlink("../sample/1.in", d / "data" / "secret" / "s1.in");
+         fs::create_symlink("../sample/1.ans", d / "data" / "secret" / "s1.ans");
+         write_file(d / "elsewhere.in", "private");
+         fs::create_symlink("../../elsewhere.in", d / "data" / "secret" / "x.in");
+         write_file(d / "data" / "secret" / "x.ans", "answer");
+         // sshfs refuses to follow some links (EPERM): the package cannot be held there.
+         (void)fs::status(d / "data" / "secret" / "x.in");
+         (void)fs::status(d / "data" / "secret" / "s1.in");
+     },
+     {"-o", "upload", "data/sample", "data/secret"}, "upload", 1,
+     {"data/secret/x.in: leads outside the folders given: case left out"},
+     [] {
+         Copied link = from("data/secret", "sample", "1");
+         link.input = "data/secret/s1.in";
+         link.answer = "data/secret/s1.ans";
+         return upload({from("data/sample", "sample", "1"), from("data/secret", "secret", "2"),
+                        link});
+     }},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Packages, ::testing::ValuesIn(kPackages),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
