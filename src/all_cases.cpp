@@ -1,6 +1,7 @@
 #include "all_cases.h"
 
 #include "case_listing.h"
+#include "copy_file.h"
 #include "folder.h"
 #include "names_file.h"
 #include "process.h"
@@ -10,7 +11,9 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +52,43 @@ struct AllRun {
             failed = report_step("ren " + from + " " + to, result, options) || failed;
     }
 };
+
+// A symbolic link of the folder that leads to a case file about to be renamed will lead
+// nowhere after the run; -o copies the cases and leaves the links as they are.
+void tell_of_links(const std::vector<FolderEntry> &entries, const std::vector<NamedCase> &listed,
+                   const std::vector<NamedCase> &added)
+{
+    std::string here;
+    std::vector<std::pair<const std::string *, std::string>> links; // a link, and its target's name
+    for (const FolderEntry &e : entries) {
+        std::string target;
+        if (e.kind != EntryKind::link || (here.empty() && resolve_path(".", here) != nullptr) ||
+            resolve_path(e.name.c_str(), target) != nullptr || target.size() <= here.size() + 1 ||
+            target.compare(0, here.size(), here) != 0 ||
+            std::string_view(kPathSeparators).find(target[here.size()]) == std::string_view::npos)
+            continue;
+        links.emplace_back(&e.name, target.substr(here.size() + 1));
+    }
+    if (links.empty())
+        return;
+    std::unordered_map<std::string_view, std::string> becomes;
+    for (const std::vector<NamedCase> *cases : {&listed, &added}) {
+        for (const NamedCase &c : *cases) {
+            char dotted[24];
+            (void)std::snprintf(dotted, sizeof dotted, ".%d.in", c.number);
+            becomes[c.input] = dotted;
+            (void)std::snprintf(dotted, sizeof dotted, ".%d.out", c.number);
+            becomes[c.answer] = dotted;
+        }
+    }
+    for (const auto &[link, name] : links) {
+        const auto found = becomes.find(name);
+        if (found != becomes.end())
+            report_error(*link, "leads to " + name + ", which becomes " + found->second +
+                                    ": the link will lead nowhere; caseconv -o OUT copies the "
+                                    "cases instead");
+    }
+}
 
 } // namespace
 
@@ -98,6 +138,7 @@ int run_all(const RunOptions &options)
         (void)finish_listing(options);
         return kExitFailed;
     }
+    tell_of_links(entries, listed, added);
     for (const NamedCase &c : listed)
         run.rename_case(c, true);
     if (!added.empty()) {

@@ -53,6 +53,25 @@ TEST(AllPosix, LinksStayLinks)
 }
 
 // A name the list cannot hold stays as it is, and is shown on one line.
+// A link in the folder to a case file will lead nowhere once the file is renamed: it is told,
+// with the way that keeps it, and the status is the run's.
+TEST(AllPosix, LinkToACaseFileIsToldOf)
+{
+    TempDir dir;
+    write_file(dir.path() / "1.in", "input");
+    write_file(dir.path() / "1.ans", "answer");
+    fs::create_symlink("1.in", dir.path() / "1.in.download");
+    fs::create_symlink("nowhere", dir.path() / "dangling");
+    for (const char *mode : {"-n", "-v"}) {
+        SCOPED_TRACE(mode);
+        const ToolRun run = run_tool(dir.path(), "", {"--all", mode});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, line("1.in.download: leads to 1.in, which becomes .1.in: the link will "
+                                "lead nowhere; caseconv -o OUT copies the cases instead"));
+    }
+    EXPECT_EQ(snapshot(dir.path()).at("1.in.download"), "<link to 1.in>");
+}
+
 TEST(AllPosix, NameTheListCannotHoldIsLeftAlone)
 {
     const std::pair<std::string, std::string> names[] = {
