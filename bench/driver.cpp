@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <signal.h>
 #include <sstream>
@@ -248,6 +249,40 @@ void bench_successes(const std::vector<Program> &programs, const std::string &wh
     fs::remove_all(dir);
 }
 
+// -o against cp -r of the same folder, in alternation: each copies a folder of n cases into a
+// new folder, which is removed, untimed, after the run.
+void bench_copies(const std::string &caseconv, const std::string &where, const fs::path &root,
+                  int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("copies-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    const Program programs[2] = {{"cp -r", {"/bin/cp", "-r", "cases", "out"}},
+                                 {"caseconv -o (ratio to cp -r)", {caseconv, "-o", "out", "cases"}}};
+    Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
+                   {where, std::to_string(n), programs[1].name, {}, {}}};
+    const fs::path input = scratch / "input-none";
+    write_small(input, "");
+    for (int r = 0; r < runs; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const Sample s = run_once(programs[k], dir, input, "/dev/null");
+            if (s.status != 0)
+                throw std::runtime_error(programs[k].name + " exited with " +
+                                         std::to_string(s.status));
+            const auto files = std::distance(fs::directory_iterator(dir / "out"), {});
+            if (files < 2L * n)
+                throw std::runtime_error(programs[k].name + " copied " + std::to_string(files) +
+                                         " files");
+            fs::remove_all(dir / "out");
+            rows[k].samples.push_back(s);
+        }
+        rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
+    }
+    print_row(rows[0]);
+    print_row(rows[1]);
+    fs::remove_all(dir);
+}
+
 // Every command fails, with a message each: a folder that holds nothing but case 1's input
 // under both names, other files, so that it is still a folder of cases and gets its .info.
 void bench_failures(const std::vector<Program> &programs, const std::string &where,
@@ -362,7 +397,7 @@ int main(int argc, char **argv)
         fs::temp_directory_path() / ("caseconv-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
-                "time / reference's time in that round (caseconv's for --all).\n\n",
+                "time / reference's time in that round (caseconv's for --all, cp -r's for -o).\n\n",
                 runs);
     print_header();
     try {
@@ -383,6 +418,9 @@ int main(int argc, char **argv)
               {"disk", fs::absolute(disk) / "caseconv-bench"}}) {
             for (int n : parse_sizes(sizes))
                 bench_successes(programs, where, root, n, runs, scratch);
+            if (where == "tmpfs")
+                for (int n : parse_sizes(sizes))
+                    bench_copies(caseconv, where, root, n, runs, scratch);
             fs::remove_all(root);
         }
         if (fail_cases > 0) {
