@@ -67,10 +67,7 @@ TEST_P(EndToEndFolder, DryRunForeseesTheRun)
     try {
         f.make(dir());
     } catch (const fs::filesystem_error &e) {
-        // exFAT, FAT: no symbolic links.
-        if (e.code() == std::errc::operation_not_permitted ||
-            e.code() == std::errc::operation_not_supported ||
-            e.code() == std::errc::function_not_supported)
+        if (cannot_hold(e))
             GTEST_SKIP() << "this file system cannot hold the folder: " << e.what();
         throw;
     }

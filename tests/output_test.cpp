@@ -115,10 +115,7 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
     try {
         p.make(dir.path());
     } catch (const fs::filesystem_error &e) {
-        // exFAT, FAT: no symbolic links.
-        if (e.code() == std::errc::operation_not_permitted ||
-            e.code() == std::errc::operation_not_supported ||
-            e.code() == std::errc::function_not_supported)
+        if (cannot_hold(e))
             GTEST_SKIP() << "this file system cannot hold the package: " << e.what();
         throw;
     }
@@ -274,7 +271,7 @@ const std::vector<Package> kPackages = {
          write_file(d / "elsewhere.in", "private");
          fs::create_symlink("../../elsewhere.in", d / "data" / "secret" / "x.in");
          write_file(d / "data" / "secret" / "x.ans", "answer");
-         // sshfs refuses to follow some links (EPERM): the package cannot be held there.
+         // sshfs refuses to follow some links (EPERM), which cannot_hold tells.
          (void)fs::status(d / "data" / "secret" / "x.in");
          (void)fs::status(d / "data" / "secret" / "s1.in");
      },

@@ -50,10 +50,7 @@ TEST_P(RestoredFolders, AreAsBefore)
     try {
         f.make(dir.path());
     } catch (const fs::filesystem_error &e) {
-        // exFAT, FAT: no symbolic links.
-        if (e.code() == std::errc::operation_not_permitted ||
-            e.code() == std::errc::operation_not_supported ||
-            e.code() == std::errc::function_not_supported)
+        if (cannot_hold(e))
             GTEST_SKIP() << "this file system cannot hold the folder: " << e.what();
         throw;
     }

@@ -137,3 +137,10 @@ bool under_ci()
     const char *ci = std::getenv("CI");
     return ci != nullptr && std::strcmp(ci, "true") == 0;
 }
+
+bool cannot_hold(const fs::filesystem_error &e)
+{
+    return e.code() == std::errc::operation_not_permitted ||
+           e.code() == std::errc::operation_not_supported ||
+           e.code() == std::errc::function_not_supported;
+}

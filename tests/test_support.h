@@ -75,6 +75,10 @@ Snapshot converted(int count, const std::string &info_count);
 /// The lines of `text`, without their line ends ('\r' stays, as on Windows).
 std::vector<std::string> lines_of(const std::string &text);
 
+/// Whether a folder's making failed because the file system cannot hold what it asked for:
+/// exFAT and FAT have no symbolic links, and sshfs refuses to follow some.
+bool cannot_hold(const std::filesystem::filesystem_error &e);
+
 /// Whether the suite runs under CI (CI=true), where a test that cannot run must fail, not skip.
 bool under_ci();
 
