@@ -1,7 +1,6 @@
 #include "all_cases.h"
 
 #include "case_listing.h"
-#include "copy_file.h"
 #include "folder.h"
 #include "names_file.h"
 #include "process.h"
@@ -63,9 +62,7 @@ void tell_of_links(const std::vector<FolderEntry> &entries, const std::vector<Na
     for (const FolderEntry &e : entries) {
         std::string target;
         if (e.kind != EntryKind::link || (here.empty() && resolve_path(".", here) != nullptr) ||
-            resolve_path(e.name.c_str(), target) != nullptr || target.size() <= here.size() + 1 ||
-            target.compare(0, here.size(), here) != 0 ||
-            std::string_view(kPathSeparators).find(target[here.size()]) == std::string_view::npos)
+            resolve_path(e.name.c_str(), target) != nullptr || !lies_inside(target, here))
             continue;
         links.emplace_back(&e.name, target.substr(here.size() + 1));
     }

@@ -1,7 +1,6 @@
 #include "output.h"
 
 #include "case_listing.h"
-#include "copy_file.h"
 #include "folder.h"
 #include "names_file.h"
 #include "natural_order.h"
@@ -53,11 +52,8 @@ struct Walk {
     // Whether `full` lies inside one of the folders given.
     bool inside(const std::string &full) const
     {
-        return std::any_of(roots.begin(), roots.end(), [&](const std::string &root) {
-            return full.size() > root.size() && full.compare(0, root.size(), root) == 0 &&
-                   std::string_view(kPathSeparators).find(full[root.size()]) !=
-                       std::string_view::npos;
-        });
+        return std::any_of(roots.begin(), roots.end(),
+                           [&](const std::string &root) { return lies_inside(full, root); });
     }
 
     // The file to read for the case file `path`: itself, or where it is a link, the file it
