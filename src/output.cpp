@@ -72,14 +72,13 @@ struct Walk {
         return {};
     }
 
-    void folder(const std::string &path)
+    // Takes the cases of the folder `path` and those below it. Returns nullptr, or why
+    // `path` itself cannot be listed; a subfolder that cannot is left out.
+    const char *folder(const std::string &path)
     {
         std::vector<FolderEntry> entries;
-        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str())) {
-            left_out.emplace_back("cannot list " + (path.empty() ? std::string(".") : path),
-                                  reason);
-            return;
-        }
+        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str()))
+            return reason;
         std::unordered_set<std::string_view> links;
         std::vector<std::string> subfolders;
         for (const FolderEntry &e : entries) {
@@ -110,8 +109,10 @@ struct Walk {
             FolderId id;
             if (skip_out && folder_id(below.c_str(), id) == nullptr && id == out_id)
                 continue;
-            folder(below);
+            if (const char *reason = folder(below))
+                left_out.emplace_back("cannot list " + below, reason);
         }
+        return nullptr;
     }
 };
 
@@ -198,24 +199,24 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     std::vector<std::string> given(folders.begin(), folders.end());
     if (given.empty())
         given.emplace_back();
-    // Every folder first: nothing is written unless each can be read.
+    // Every folder is resolved before any is walked, for a link in one to lead into another;
+    // the walk writes nothing, so a folder that cannot be entered stops the run untouched.
+    const auto cannot_enter = [](const std::string &f, const char *reason) {
+        report_error("cannot enter " + (f.empty() ? std::string(".") : f), reason);
+        return kExitUsage;
+    };
     for (const std::string &f : given) {
         std::string full;
-        const char *where = f.empty() ? "." : f.c_str();
-        const char *reason = resolve_path(where, full);
-        if (reason == nullptr) {
-            std::vector<FolderEntry> entries;
-            reason = list_folder(entries, where);
-        }
-        if (reason != nullptr) {
-            report_error(std::string("cannot enter ") + where, reason);
-            return kExitUsage;
-        }
+        if (const char *reason = resolve_path(f.empty() ? "." : f.c_str(), full))
+            return cannot_enter(f, reason);
         walk.roots.push_back(full);
     }
     walk.skip_out = folder_id(out, walk.out_id) == nullptr;
-    for (const std::string &f : given)
-        walk.folder(f);
+    for (const std::string &f : given) {
+        const char *reason = walk.folder(f);
+        if (reason != nullptr)
+            return cannot_enter(f, reason);
+    }
     if (walk.cases.empty()) {
         for (const auto &[what, why] : walk.left_out)
             report_error(what, why);
