@@ -14,7 +14,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/ptrace.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -106,29 +105,9 @@ TEST(AllPosix, NamesFileThatCannotBeWrittenFailsTheRun)
     write_file(dir.path() / "b.ans", "b");
     const std::string names = kHeader + "1\ta.in\ta.ans\n";
     write_file(dir.path() / ".caseconv-names", names);
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    std::string err;
-    const ToolRun run = run_tool(
-        dir.path(), "", {"--all"},
-        [&] {
-            // Standard error through a pipe, which the limit does not reach.
-            dup2(pipe_fds[1], 2);
-            close(pipe_fds[0]);
-            close(pipe_fds[1]);
-            const rlimit limit{0, 0};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        },
-        [&](ToolHandle) {
-            close(pipe_fds[1]);
-            char buf[256];
-            ssize_t n;
-            while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
-                err.append(buf, static_cast<std::size_t>(n));
-            close(pipe_fds[0]);
-        });
+    const ToolRun run = run_tool_under_file_size_limit(dir.path(), "", {"--all"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(err, line("cannot write .caseconv-names: " + std::string(std::strerror(EFBIG)) +
+    EXPECT_EQ(run.err, line("cannot write .caseconv-names: " + std::string(std::strerror(EFBIG)) +
                         ": cases left as they are"));
     EXPECT_EQ(snapshot(dir.path()), (Snapshot{{".1.in", "a"},
                                               {".1.out", "a"},

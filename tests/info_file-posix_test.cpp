@@ -19,7 +19,6 @@
 #include <linux/seccomp.h>
 #include <string>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -256,30 +255,10 @@ TEST(InfoFaults, FileSizeLimitFailsTheRunWithItsReason)
 {
     TempDir dir;
     make_cases(dir.path(), 2);
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    std::string err;
-    ToolRun run = run_tool(
-        dir.path(), "2",
-        [&] {
-            dup2(pipe_fds[1], 2);
-            close(pipe_fds[0]);
-            close(pipe_fds[1]);
-            signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{0, 0};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        },
-        [&](int) {
-            close(pipe_fds[1]);
-            char buf[256];
-            ssize_t n;
-            while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
-                err.append(buf, static_cast<std::size_t>(n));
-            close(pipe_fds[0]);
-        });
+    const ToolRun run = run_tool_under_file_size_limit(dir.path(), "2", {});
     EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(err, line("cannot write .info: " + std::string(std::strerror(EFBIG))));
+    EXPECT_EQ(run.err, line("cannot write .info: " + std::string(std::strerror(EFBIG))));
     Snapshot expected = converted(2, "2");
     expected[".info"] = "";
     EXPECT_EQ(snapshot(dir.path()), expected);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -125,4 +126,33 @@ std::string reason_info_is_folder()
 std::string reason_no_folder()
 {
     return std::strerror(ENOENT);
+}
+
+ToolRun run_tool_under_file_size_limit(const fs::path &dir, const std::string &input,
+                                       const std::vector<std::string> &args)
+{
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    std::string err;
+    ToolRun run = run_tool(
+        dir, input, args,
+        [&] {
+            dup2(pipe_fds[1], 2);
+            close(pipe_fds[0]);
+            close(pipe_fds[1]);
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{0, 0};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&](ToolHandle) {
+            close(pipe_fds[1]);
+            char buf[256];
+            ssize_t n;
+            while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
+                err.append(buf, static_cast<std::size_t>(n));
+            close(pipe_fds[0]);
+        });
+    run.err = err;
+    return run;
 }

@@ -86,4 +86,10 @@ ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::vector<std::string> &args, const std::function<void()> &in_child,
                  const std::function<void(ToolHandle)> &while_running);
+
+/// As run_tool(dir, input, args), under a file-size limit of 0 as a shell sets one (ulimit -f
+/// 0, SIGXFSZ at its default action). Standard error goes through a pipe, which the limit does
+/// not reach, into `err`.
+ToolRun run_tool_under_file_size_limit(const std::filesystem::path &dir, const std::string &input,
+                                       const std::vector<std::string> &args);
 #endif
