@@ -339,6 +339,18 @@ const std::vector<AllFolder> kAllFolders = {
      {"ren a.in .1.in: case 1 already holds a.in: left as it is; caseconv --restore first, "
       "then --all, replaces it"},
      [] { return plus(converted_from({{"a.in", "a.ans"}}), {{"a.in", "regenerated"}}); }},
+    {"AnswerBack",
+     [](const fs::path &d) {
+         make_named(d, {{"a.in", "a.ans"}});
+         fs::rename(d / "a.in", d / ".1.in");
+         fs::rename(d / "a.ans", d / ".1.out");
+         write_file(d / ".caseconv-names", names_file({{"a.in", "a.ans"}}));
+         write_file(d / "a.ans", "made again");
+     },
+     1,
+     {"ren a.ans .1.out: case 1 already holds a.ans: left as it is; caseconv --restore first, "
+      "then --all, replaces it"},
+     [] { return plus(converted_from({{"a.in", "a.ans"}}), {{"a.ans", "made again"}}); }},
     // A package's root: its cases are below.
     {"PackageRoot",
      [](const fs::path &d) {

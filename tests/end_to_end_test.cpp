@@ -214,6 +214,35 @@ const std::vector<Folder> kFolders = {
      [] {
          return Snapshot{{"tests", "<dir>"}};
      }},
+    // As many folders as the look takes: the cases are in the last.
+    {"CasesInTheEighthSubfolder",
+     [](const fs::path &d) {
+         for (const char *empty : {"a", "b", "c", "d", "e", "f", "g"})
+             fs::create_directory(d / empty);
+         fs::create_directory(d / "h");
+         write_file(d / "h" / "01.in", input_of(1));
+         write_file(d / "h" / "01.ans", answer_of(1));
+     },
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; h" + kFolderSeparator +
+            "01.in is there: caseconv h"},
+     [] {
+         Snapshot s;
+         for (const char *folder : {"a", "b", "c", "d", "e", "f", "g", "h"})
+             s[folder] = "<dir>";
+         return s;
+     }},
+    // Numbered, but not from 01: the run by count would refuse them.
+    {"CasesFromTwoInASubfolder",
+     [](const fs::path &d) {
+         fs::create_directory(d / "tests");
+         write_file(d / "tests" / "02.in", input_of(2));
+         write_file(d / "tests" / "02.ans", answer_of(2));
+     },
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; tests" + kFolderSeparator +
+            "02.in is there: caseconv --all tests"},
+     [] {
+         return Snapshot{{"tests", "<dir>"}};
+     }},
     // A package's root, its cases two levels down and named otherwise.
     {"PackageRoot",
      [](const fs::path &d) {

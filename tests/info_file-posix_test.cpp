@@ -345,6 +345,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A listing cut short must not pass for a whole one.
         StartingStdout{
             "DryRunOnAFullDevice", {"-n"}, [] { stdout_on("/dev/full"); }, 1, kStdoutFull, false},
+        StartingStdout{"OutputDryRunOnAFullDevice",
+                       {"-o", "up", "-n"},
+                       [] { stdout_on("/dev/full"); },
+                       1,
+                       kStdoutFull,
+                       false},
         StartingStdout{"VersionOnAFullDevice",
                        {"--version"},
                        [] { stdout_on("/dev/full"); },

@@ -1,13 +1,19 @@
-// -o cut before any one of its system calls, then finished by the same command.
+// -o where only POSIX can put it: cut before any one of its system calls, under a umask and a
+// file-size limit, across two file systems.
 #include "cut_run-posix.h"
+#include "small_tmpfs-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +63,45 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
         ASSERT_EQ(snapshot(dir.path() / "up"), expected);
     }
     EXPECT_GT(cut, 20) << "the run was never cut among its copies";
+}
+
+// A copy that the file-size limit (ulimit -f 1) cuts short leaves no part of itself in OUT.
+TEST(OutputPosix, CopyThatFailsLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "t");
+    write_file(dir.path() / "t" / "1.in", std::string(2048, 'x'));
+    write_file(dir.path() / "t" / "1.ans", "small");
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t"}, [] {
+        const rlimit one_block{1024, 1024};
+        (void)setrlimit(RLIMIT_FSIZE, &one_block);
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line("copy t/1.in up/.1.in: " + std::string(std::strerror(EFBIG))));
+    for (const auto &[name, contents] : snapshot(dir.path() / "up"))
+        EXPECT_FALSE(name.starts_with(".caseconv-copy")) << name;
+    EXPECT_EQ(snapshot(dir.path() / "up").count(".1.out"), 1U);
+}
+
+// The package on a tmpfs and OUT on the file system of the temporary folder: the kernel's copy
+// between the two refuses (EXDEV), and the bytes are copied instead.
+TEST(OutputPosix, CopyFromAnotherFileSystem)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "t");
+    const SmallTmpfs tmpfs(dir.path() / "t", "size=1m");
+    if (!tmpfs.error.empty()) {
+        if (under_ci() && geteuid() == 0)
+            FAIL() << tmpfs.error;
+        GTEST_SKIP() << tmpfs.error;
+    }
+    make_cases(dir.path() / "t", 2);
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    Snapshot expected = converted(2, "2");
+    expected[".caseconv-names"] = read_file(dir.path() / "up" / ".caseconv-names");
+    EXPECT_EQ(snapshot(dir.path() / "up"), expected);
 }
 
 } // namespace

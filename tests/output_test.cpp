@@ -85,6 +85,27 @@ Snapshot upload(const std::vector<Copied> &cases)
     return s;
 }
 
+// What -v lists for a fresh OUT that ends as `after`: the names file, each copy under its
+// dotted name in OUT, in the order of the names file, then .info.
+std::string listing(const std::string &out, const Snapshot &after)
+{
+    const std::vector<std::string> names = lines_of(after.at(".caseconv-names"));
+    const int count = static_cast<int>(names.size()) - 1;
+    std::string listed = "write " + out + kSep + ".caseconv-names: cases 1 to " +
+                         std::to_string(count) + kEol;
+    for (int i = 1; i <= count; ++i) {
+        std::string l = names[i];
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        const std::size_t tab = l.find('\t');
+        const std::size_t tab2 = l.find('\t', tab + 1);
+        listed += "copy " + l.substr(tab + 1, tab2 - tab - 1) + " " + out + kSep +
+                  dotted_name(i, ".in") + kEol;
+        listed += "copy " + l.substr(tab2 + 1) + " " + out + kSep + dotted_name(i, ".out") + kEol;
+    }
+    return listed + "write .info: " + std::to_string(count) + ", 1000" + kEol;
+}
+
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -151,13 +172,17 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
     EXPECT_EQ(dry.err, real.err);
     if (!out_before) {
         EXPECT_EQ(dry.out, real.out) << "the verbose run lists what the dry run foresaw";
+        if (p.after) {
+            EXPECT_EQ(real.out, listing(p.out, p.after()));
+        }
     }
 
-    // The same command again finds OUT whole: quiet, and nothing changes.
+    // The same command again finds OUT whole: it copies nothing, and nothing changes.
     if (p.after) {
-        const ToolRun again = run_tool(dir.path(), "", p.args);
+        const ToolRun again = run_tool(dir.path(), "", p.args + std::vector<std::string>{"-v"});
         EXPECT_EQ(again.status, real.status);
         EXPECT_EQ(again.err, real.err);
+        EXPECT_EQ(again.out.find("copy "), std::string::npos) << again.out;
         EXPECT_EQ(snapshot(out), p.after());
     }
 }
@@ -259,7 +284,41 @@ const std::vector<Package> kPackages = {
                              "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 1"),
                         from("caf\xc3\xa9-tests", "caf\xc3\xa9-tests", "\xe6\xb5\x8b\xe8\xaf\x95 2")});
      }},
+    {"FolderTypedWithASeparatorAtTheEnd", [](const fs::path &d) { make_case(d / "t", "1"); },
+     {"-o", "upload", "t" + kSep}, "upload", 0, {}, [] { return upload({from("t", "t", "1")}); }},
+    // An old copy of the cases, kept out of the way by its name.
+    {"FolderOfADotNotWalked",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         make_case(d / "t" / ".old", "1");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {}, [] { return upload({from("t", "t", "1")}); }},
+    // What a cut run leaves under temporary names goes: a copy not yet renamed, and a copy
+    // whose rename was cut between giving it its dotted name and taking the old one away.
+    {"TemporaryCopiesOfACutRun",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         make_case(d / "t", "2");
+         ASSERT_EQ(run_tool(d, "", {"-o", "upload", "t"}).status, 0);
+         fs::remove(d / "upload" / ".2.out");
+         write_file(d / "upload" / ".caseconv-copy.2.out", "ans t");
+         fs::create_hard_link(d / "upload" / ".1.in", d / "upload" / ".caseconv-copy.1.in");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {},
+     [] { return upload({from("t", "t", "1"), from("t", "t", "2")}); }},
 #ifndef _WIN32
+    // A folder whose name begins with the given one's is not inside it.
+    {"LinkIntoAFolderOfALongerName",
+     [](const fs::path &d) {
+         make_case(d / "data" / "s", "1");
+         make_case(d / "data" / "s2", "key");
+         fs::create_symlink("../s2/key.in", d / "data" / "s" / "k.in");
+         fs::create_symlink("../s2/key.ans", d / "data" / "s" / "k.ans");
+         (void)fs::status(d / "data" / "s" / "k.in");
+     },
+     {"-o", "upload", "data/s"}, "upload", 1,
+     {"data/s/k.in: leads outside the folders given: case left out"},
+     [] { return upload({from("data/s", "s", "1")}); }},
     // A secret case that links to the sample is copied when the sample is given too; one that
     // leads out of the folders given is left out.
     {"LinksInsideAndOutside",

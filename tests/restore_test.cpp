@@ -94,6 +94,9 @@ const std::vector<RestoredFolder> kRestoredFolders = {
                         "\xe6\xb5\x8b\xe8\xaf\x95 3"});
      },
      {{{"--all"}, ""}}},
+    // A count below 1 renames nothing, but its .info is the tool's all the same.
+    {"NegativeCount", [](const fs::path &d) { write_file(d / "notes.txt", "notes"); },
+     {{{}, "-3"}}},
     // Converted by --all twice, with cases added in between.
     {"ByAllTwice", [](const fs::path &d) { make_named(d, {"t1", "t2"}); },
      {{{"--all"}, ""}, {{"--all"}, ""}}},
@@ -217,6 +220,25 @@ const std::vector<Obstacle> kObstacles = {
      {{"01.in", input_of(1)},
       {"01.ans", answer_of(1)},
       {".info", "2" + kEol + "1000" + kEol + "more" + kEol}}},
+    // The .info of the Windows program, carried to this system.
+    {"InfoInCrLf",
+     [](const fs::path &d) {
+         write_file(d / ".1.in", input_of(1));
+         write_file(d / ".1.out", answer_of(1));
+         write_file(d / ".info", "1\r\n1000\r\n");
+     },
+     0,
+     "",
+     {{"01.in", input_of(1)}, {"01.ans", answer_of(1)}}},
+    {"InfoNotANumber",
+     [](const fs::path &d) {
+         write_file(d / ".1.in", input_of(1));
+         write_file(d / ".1.out", answer_of(1));
+         write_file(d / ".info", "v2" + kEol + "1000" + kEol);
+     },
+     0,
+     "",
+     {{"01.in", input_of(1)}, {"01.ans", answer_of(1)}, {".info", "v2" + kEol + "1000" + kEol}}},
     // A restore cut after its renames is finished: only the names file was left to go.
     {"OnlyTheNamesFileLeft",
      [](const fs::path &d) {
