@@ -255,7 +255,7 @@ const char *copy_to_temp(const char *source, const char *temp)
         return kNotRegularFile;
     int err = 0;
     {
-        const FileCloser to(create_new(temp, 0644));
+        const FileCloser to(create_new(temp, 0666));
         if (to.fd < 0)
             return system_reason(errno);
         err = copy_bytes(from.fd, to.fd, st.st_size);

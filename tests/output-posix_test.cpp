@@ -65,6 +65,26 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
     EXPECT_GT(cut, 20) << "the run was never cut among its copies";
 }
 
+mode_t mode_of(const fs::path &path)
+{
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// OUT and its files are made as any program makes them: what the umask leaves of 0777 and 0666.
+TEST(OutputPosix, ModesFollowTheUmask)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "t");
+    make_cases(dir.path() / "t", 1);
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t"}, [] { umask(002); });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(mode_of(dir.path() / "up"), 0775U);
+    for (const char *name : {".1.in", ".1.out", ".caseconv-names", ".info"})
+        EXPECT_EQ(mode_of(dir.path() / "up" / name), 0664U) << name;
+}
+
 // A copy that the file-size limit (ulimit -f 1) cuts short leaves no part of itself in OUT.
 TEST(OutputPosix, CopyThatFailsLeavesNoTemporaryFile)
 {
