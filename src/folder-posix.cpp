@@ -242,6 +242,28 @@ const char *make_folder(const char *path, bool &existed)
     return nullptr;
 }
 
+const char *preview_make_folder(const char *path, bool &existed)
+{
+    existed = false;
+    struct stat st {};
+    if (lstat(path, &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            return kNotAFolder;
+        existed = true;
+        return nullptr;
+    }
+    if (errno != ENOENT)
+        return system_reason(errno);
+    // mkdir needs a parent that is there and that the user may write.
+    std::string parent(path);
+    while (parent.size() > 1 && parent.back() == '/')
+        parent.pop_back();
+    const std::size_t slash = parent.rfind('/');
+    parent = slash == std::string::npos ? "." : parent.substr(0, slash == 0 ? 1 : slash);
+    return faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? nullptr
+                                                                          : system_reason(errno);
+}
+
 const char *copy_to_temp(const char *source, const char *temp)
 {
     // Never a FIFO waited on, never a link followed: the caller resolved the links it takes.

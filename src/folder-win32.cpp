@@ -188,6 +188,22 @@ const char *make_folder(const char *path, bool &existed)
     return nullptr;
 }
 
+const char *preview_make_folder(const char *path, bool &existed)
+{
+    existed = false;
+    const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A missing parent is ERROR_PATH_NOT_FOUND, as CreateDirectoryW gives it.
+        const DWORD err = GetLastError();
+        return err == ERROR_FILE_NOT_FOUND ? nullptr : system_reason(err);
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return kNotAFolder;
+    existed = true;
+    return nullptr;
+}
+
 const char *copy_to_temp(const char *source, const char *temp)
 {
     const std::wstring wide_source = to_wide(source);

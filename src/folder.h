@@ -62,6 +62,10 @@ const char *resolve_path(const char *path, std::string &full);
 /// system's, or kNotAFolder for a name that is taken by anything else.
 const char *make_folder(const char *path, bool &existed);
 
+/// What make_folder would answer for `path`, found by looking only: the same `existed` and
+/// the same reason, for a dry run to refuse what the run refuses. Changes nothing.
+const char *preview_make_folder(const char *path, bool &existed);
+
 /// What make_folder says of a name that is taken by a file or a link.
 constexpr const char *kNotAFolder = "not a folder";
 

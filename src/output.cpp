@@ -236,9 +236,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
 
     // OUT: made, empty, or this same run's, cut short.
     bool existed = false;
-    if (dry_run) {
-        existed = walk.skip_out;
-    } else if (const char *reason = make_folder(out, existed)) {
+    if (const char *reason = dry_run ? preview_make_folder(out, existed) : make_folder(out, existed)) {
         report_error(std::string("cannot make ") + out, reason);
         return kExitUsage;
     }

@@ -147,7 +147,11 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
             fs::last_write_time(e.path(), fs::last_write_time(e.path()));
     const fs::path out = dir.path() / utf8_path(p.out);
     const bool out_before = fs::exists(out);
-    const Snapshot out_was = out_before ? snapshot(out) : Snapshot{};
+    // OUT as it is: a folder's files, or a file's bytes.
+    const auto out_now = [&out] {
+        return fs::is_directory(out) ? snapshot(out) : Snapshot{{"", read_file(out)}};
+    };
+    const Snapshot out_was = out_before ? out_now() : Snapshot{};
     const auto package = tree(dir.path(), out);
     std::string messages;
     for (const std::string &m : p.messages)
@@ -165,7 +169,7 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
     } else {
         EXPECT_EQ(fs::exists(out), out_before);
         if (out_before) {
-            EXPECT_EQ(snapshot(out), out_was);
+            EXPECT_EQ(out_now(), out_was);
         }
     }
     EXPECT_EQ(dry.status, real.status);
@@ -306,7 +310,25 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload", "t"}, "upload", 0, {},
      [] { return upload({from("t", "t", "1"), from("t", "t", "2")}); }},
+    // The dry run refuses what the run refuses, with the same line.
+    {"OutWithoutItsParent", [](const fs::path &d) { make_case(d / "t", "1"); },
+     {"-o", "no" + kSep + "upload", "t"}, "no" + kSep + "upload", 2,
+     {"cannot make no" + kSep + "upload: " + reason_no_parent()}, nullptr},
+    {"OutIsAFile",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         write_file(d / "upload", kNotOurs);
+     },
+     {"-o", "upload", "t"}, "upload", 2, {"cannot make upload: not a folder"}, nullptr},
 #ifndef _WIN32
+    // Nothing is written through a link, wherever it leads.
+    {"OutIsALinkToAnEmptyFolder",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         fs::create_directory(d / "elsewhere");
+         fs::create_directory_symlink("elsewhere", d / "upload");
+     },
+     {"-o", "upload", "t"}, "upload", 2, {"cannot make upload: not a folder"}, nullptr},
     // A folder whose name begins with the given one's is not inside it.
     {"LinkIntoAFolderOfALongerName",
      [](const fs::path &d) {

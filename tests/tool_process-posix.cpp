@@ -127,6 +127,10 @@ std::string reason_no_folder()
 {
     return std::strerror(ENOENT);
 }
+std::string reason_no_parent()
+{
+    return std::strerror(ENOENT);
+}
 
 ToolRun run_tool_under_file_size_limit(const fs::path &dir, const std::string &input,
                                        const std::vector<std::string> &args)

@@ -165,3 +165,7 @@ std::string reason_no_folder()
 {
     return system_message(ERROR_FILE_NOT_FOUND);
 }
+std::string reason_no_parent()
+{
+    return system_message(ERROR_PATH_NOT_FOUND);
+}

@@ -60,6 +60,8 @@ std::string reason_exists();
 std::string reason_info_is_folder();
 /// ...and when a folder given on the command line does not exist.
 std::string reason_no_folder();
+/// ...and when a folder to make has no parent.
+std::string reason_no_parent();
 
 #ifdef _WIN32
 /// The system's text for a Windows error code, as FormatMessageW gives it, without its line end.
