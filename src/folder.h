@@ -11,6 +11,15 @@ extern const char *const kFolderSeparator;
 /// The characters that make a file name a path on this platform.
 extern const char *const kPathSeparators;
 
+/// `typed`, a path as a user typed it, without what changes nothing: a "." part ("./x" is
+/// "x"), a separator doubled or at the end. "" for the current folder. The root, and the two
+/// separators of a network path, stay.
+std::string tidy_path(std::string_view typed);
+
+/// `name` inside `folder`, joined by the platform's separator where `folder` does not end in
+/// one of kPathSeparators; `name` alone where `folder` is "".
+std::string join_path(std::string_view folder, std::string_view name);
+
 /// What a folder entry is, without following a symbolic link.
 enum class EntryKind { file, link, folder, other };
 

@@ -23,16 +23,6 @@ constexpr std::string_view kCopyPrefix = ".caseconv-copy";
 /// Copies flushed to the disk at once: one flush costs about what one file's does.
 constexpr std::size_t kBatch = 1024;
 
-std::string joined(std::string_view folder, std::string_view name)
-{
-    if (folder.empty())
-        return std::string(name);
-    std::string path(folder);
-    if (path.find_last_of(kPathSeparators) != path.size() - 1)
-        path += kFolderSeparator;
-    return path.append(name);
-}
-
 // A case to copy: the paths its names file line shows, and the files to read.
 struct CaseCopy {
     NamedCase shown;
@@ -90,10 +80,10 @@ struct Walk {
         const FolderCases found = find_cases(entries);
         std::transform(found.left.begin(), found.left.end(), std::back_inserter(left_out),
                        [&](const LeftAlone &file) {
-                           return std::pair(joined(path, file.name), file.why + ": left out");
+                           return std::pair(join_path(path, file.name), file.why + ": left out");
                        });
         for (const NamedCase &c : found.cases) {
-            CaseCopy copy{{0, joined(path, c.input), joined(path, c.answer)}, {}, {}};
+            CaseCopy copy{{0, join_path(path, c.input), join_path(path, c.answer)}, {}, {}};
             copy.input = source(copy.shown.input, links.contains(c.input));
             if (copy.input.empty())
                 continue;
@@ -105,7 +95,7 @@ struct Walk {
         std::sort(subfolders.begin(), subfolders.end(),
                   [](const std::string &a, const std::string &b) { return natural_less(a, b); });
         for (const std::string &name : subfolders) {
-            const std::string below = joined(path, name);
+            const std::string below = join_path(path, name);
             FolderId id;
             if (skip_out && folder_id(below.c_str(), id) == nullptr && id == out_id)
                 continue;
@@ -164,7 +154,7 @@ bool copy_cases(const char *out, const std::vector<CaseCopy> &cases,
             if (present.contains(name))
                 continue;
             std::string temp(kCopyPrefix);
-            PendingCopy p{joined(out, temp.append(name)), joined(out, name), {}};
+            PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {}};
             p.shown = "copy " + (input ? c.shown.input : c.shown.answer) + " " + p.target;
             if (options.dry_run) {
                 failed = report_step(p.shown, {Outcome::renames, nullptr}, options) || failed;
@@ -185,7 +175,7 @@ bool copy_cases(const char *out, const std::vector<CaseCopy> &cases,
     // What a cut run left under a temporary name that no copy took this time.
     for (const std::string &name : present)
         if (!options.dry_run && name.starts_with(kCopyPrefix))
-            (void)remove_file(joined(out, name).c_str());
+            (void)remove_file(join_path(out, name).c_str());
     return failed;
 }
 
@@ -196,7 +186,10 @@ int run_output(const char *out, const std::vector<const char *> &folders,
 {
     const bool dry_run = options.dry_run;
     Walk walk;
-    std::vector<std::string> given(folders.begin(), folders.end());
+    // As the names file shows them: "./t/" is "t".
+    std::vector<std::string> given;
+    for (const char *f : folders)
+        given.push_back(tidy_path(f));
     if (given.empty())
         given.emplace_back();
     // Every folder is resolved before any is walked, for a link in one to lead into another;
@@ -256,7 +249,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         }
         std::string kept;
         bool found = false;
-        const std::string names_path = joined(out, kNamesFile);
+        const std::string names_path = join_path(out, kNamesFile);
         const bool same = read_own_file(names_path.c_str(), found, kept) == nullptr && found &&
                           kept == names;
         if (!ours || (!temps_only && !same)) {
@@ -272,10 +265,10 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         report_error(what, why);
     bool failed = !walk.left_out.empty();
     if (!present.contains(kNamesFile)) {
-        const std::string path = joined(out, kNamesFile);
+        const std::string path = join_path(out, kNamesFile);
         const char *reason =
             dry_run ? nullptr
-                    : replace_file(path.c_str(), joined(out, kNamesTemp).c_str(), names);
+                    : replace_file(path.c_str(), join_path(out, kNamesTemp).c_str(), names);
         if (reason != nullptr) {
             report_error("cannot write " + path, reason + std::string(": nothing copied"));
             return kExitFailed;

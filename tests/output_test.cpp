@@ -290,6 +290,11 @@ const std::vector<Package> kPackages = {
      }},
     {"FolderTypedWithASeparatorAtTheEnd", [](const fs::path &d) { make_case(d / "t", "1"); },
      {"-o", "upload", "t" + kSep}, "upload", 0, {}, [] { return upload({from("t", "t", "1")}); }},
+    {"FolderTypedFromTheCurrentOne", [](const fs::path &d) { make_case(d / "t", "1"); },
+     {"-o", "upload", "." + kSep + "t" + kSep + kSep}, "upload", 0, {},
+     [] { return upload({from("t", "t", "1")}); }},
+    {"CurrentFolderTypedAsADot", [](const fs::path &d) { make_case(d / "t", "1"); },
+     {"-o", "upload", "."}, "upload", 0, {}, [] { return upload({from("t", "t", "1")}); }},
     // An old copy of the cases, kept out of the way by its name.
     {"FolderOfADotNotWalked",
      [](const fs::path &d) {
