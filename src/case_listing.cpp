@@ -1,6 +1,7 @@
 #include "case_listing.h"
 
 #include "natural_order.h"
+#include "package_layout.h"
 
 #include <algorithm>
 #include <climits>
@@ -181,24 +182,35 @@ std::vector<std::string> subfolders(const std::vector<FolderEntry> &entries)
     return names;
 }
 
-std::string hint_for(const std::string &folder, const FolderCases &found)
+// `folder`, below the current one, as the user can type it where they typed `typed`.
+std::string hint_for(const std::string &folder, const FolderCases &found, std::string_view typed)
 {
     const NamedCase &first = found.cases.front();
     const bool by_count = first.input == "01.in" && named_otherwise(found, INT_MAX, false) == nullptr;
-    return folder + kFolderSeparator + first.input + " is there: caseconv " +
-           (by_count ? "" : "--all ") + folder;
+    const std::string path = join_path(typed, folder);
+    return join_path(path, first.input) + " is there: caseconv " + (by_count ? "" : "--all ") +
+           (path.front() == '-' ? "-- " : "") + path;
 }
 
 } // namespace
 
-std::string where_cases_are(const std::vector<FolderEntry> &entries)
+std::string package_hint(const std::vector<FolderEntry> &entries, std::string_view typed)
 {
+    const PackageLayout *layout = package_root(entries);
+    const std::string command = layout != nullptr ? upload_command(*layout, typed) : "";
+    return command.empty() ? command : "a problem package: " + command + " makes its upload";
+}
+
+std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed)
+{
+    if (std::string hint = package_hint(entries, typed); !hint.empty())
+        return hint;
     // Lists `path` into `inside`; the hint where it holds cases.
-    const auto look = [](const std::string &path, std::vector<FolderEntry> &inside) {
+    const auto look = [typed](const std::string &path, std::vector<FolderEntry> &inside) {
         if (list_folder(inside, path.c_str()) != nullptr)
             return std::string();
         const FolderCases found = find_cases(inside);
-        return found.cases.empty() ? std::string() : hint_for(path, found);
+        return found.cases.empty() ? std::string() : hint_for(path, found, typed);
     };
     int looks = 0;
     for (const std::string &child : subfolders(entries)) {

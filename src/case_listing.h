@@ -40,11 +40,17 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries);
 /// found, after one listing of `entries`. Otherwise nullptr.
 const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_one_absent);
 
-/// Where a folder that holds no case has some below it: the first folder, one or two levels
-/// down from the current one and in natural order, that holds cases, as "F/NAME.in is there:
-/// caseconv [--all] F", F joined by the platform's separator; empty where none is. Names
-/// beginning with a dot are passed over, and a handful of folders are listed at most.
-std::string where_cases_are(const std::vector<FolderEntry> &entries);
+/// Where the current folder, listed as `entries`, is a problem package's root: "a problem
+/// package: caseconv -o upload F... makes its upload", each F as the user can type it where
+/// they typed the current folder as `typed` ("" where they are in it). Empty otherwise.
+std::string package_hint(const std::vector<FolderEntry> &entries, std::string_view typed);
+
+/// Where the current folder, listed as `entries`, holds no case but has some below it: the
+/// package_hint where it is a package's root; otherwise the first folder, one or two levels
+/// down and in natural order, that holds cases, as "F/NAME.in is there: caseconv [--all] F",
+/// F as the user can type it where they typed the current folder as `typed`. Empty where none
+/// is. Names beginning with a dot are passed over, and a handful of folders are listed at most.
+std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed);
 
 /// N of ".N.in" or ".N.out", in plain decimal as the runs write it; 0 for any other name.
 int dotted_number(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "all_cases.h"
 #include "conversion.h"
+#include "folder.h"
 #include "output.h"
 #include "restore.h"
 #include "run_common.h"
@@ -207,7 +208,12 @@ int run_program(int argc, const char *const *argv)
     if (request.action != Action::convert)
         return answer(request);
     prepare_process();
-    const RunOptions options{request.dry_run, request.verbose};
+    RunOptions options{request.dry_run, request.verbose, {}, {}};
+    if (request.folder != nullptr && request.output == nullptr)
+        options.folder = tidy_path(request.folder);
+    // Only --all shows paths beyond its folder, of links elsewhere in its package.
+    if (request.all)
+        (void)resolve_path(".", options.started_in);
     if (request.output != nullptr)
         return run_output(request.output, request.folders, options);
     if (!enter_requested_folder(request))

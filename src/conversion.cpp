@@ -71,8 +71,16 @@ int run_conversion(std::FILE *in, const RunOptions &options)
         const CaseOne case_one;
         if (!case_one.input && !case_one.answer) {
             (void)list_folder(entries);
-            if (refused_as_named_otherwise(find_cases(entries), INT_MAX, true))
+            const FolderCases found = find_cases(entries);
+            if (refused_as_named_otherwise(found, INT_MAX, true))
                 return kExitUsage;
+            // A package's root holds no case of its own: no count could convert anything.
+            const std::string hint = found.cases.empty() ? package_hint(entries, options.folder) : "";
+            if (!hint.empty()) {
+                report_error(std::string(current_folder()) + " holds no cases",
+                             "nothing renamed; " + hint);
+                return kExitUsage;
+            }
         }
     }
     const CaseCount count = ask_case_count(in);
@@ -126,7 +134,7 @@ int run_conversion(std::FILE *in, const RunOptions &options)
             (count.value == 1 ? std::string(" holds neither file of case 1")
                               : " holds none of the " + std::to_string(count.value) + " cases");
         // None found means case 1 is under neither name, so the folder was listed.
-        const std::string below = where_cases_are(entries);
+        const std::string below = where_cases_are(entries, options.folder);
         const std::string why = ".info not written" + (below.empty() ? "" : "; " + below);
         report_error(what, why);
         failed = true;

@@ -188,6 +188,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     Walk walk;
     // As the names file shows them: "./t/" is "t".
     std::vector<std::string> given;
+    given.reserve(folders.size() + 1);
     for (const char *f : folders)
         given.push_back(tidy_path(f));
     if (given.empty())

@@ -23,6 +23,8 @@ std::string cases_text(std::size_t n);
 struct RunOptions {
     bool dry_run = false; ///< change nothing: list what the run would do
     bool verbose = false; ///< list each rename made, and .info written, as it happens
+    std::string folder;   ///< the FOLDER as typed, tidied, for paths in hints; "" for none
+    std::string started_in; ///< the full path of the folder the tool was started in
 };
 
 /// Reports a failed rename of a run as "<shown>: <reason>", or lists `shown`, the rename as

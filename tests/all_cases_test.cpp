@@ -361,8 +361,8 @@ const std::vector<AllFolder> kAllFolders = {
          make_named(d / "data" / "secret", {{"01.in", "01.ans"}});
      },
      1,
-     {"<folder> holds no cases: .info not written; data" + kSeparator + "sample" + kSeparator +
-      "1.in is there: caseconv --all data" + kSeparator + "sample"},
+     {"<folder> holds no cases: .info not written; a problem package: caseconv -o upload data" +
+      kSeparator + "sample data" + kSeparator + "secret makes its upload"},
      [] {
          return Snapshot{{"problem.yaml", "name: x"}, {"data", "<dir>"}};
      }},
@@ -449,6 +449,48 @@ TEST(AllFoldersNamed, InAnyScript)
         Snapshot expected = converted(2, "2");
         expected[".caseconv-names"] = names_file({{"02.in", "02.ans"}}, 2);
         EXPECT_EQ(snapshot(cases), expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A hint's paths are typed from where the user typed the FOLDER, in both runs: two levels
+// down, with a separator at its end, or a package's root given by its name.
+TEST(Hints, PathsFromWhereTheUserTyped)
+{
+    const std::string s = kSeparator;
+    struct Row {
+        std::vector<std::string> args;
+        std::string input;
+        std::string folder; // the folder named, from the package's folder
+        std::string hint;
+    };
+    const std::vector<Row> rows = {
+        {{"--all", "data" + s + "secret"}, "", "data/secret",
+         "holds no cases: .info not written; data" + s + "secret" + s + "group1" + s +
+             "1.in is there: caseconv --all data" + s + "secret" + s + "group1"},
+        {{"data" + s + "secret" + s}, "2", "data/secret",
+         "holds none of the 2 cases: .info not written; data" + s + "secret" + s + "group1" + s +
+             "1.in is there: caseconv --all data" + s + "secret" + s + "group1"},
+        {{"--all", "." + s + "pkg" + s}, "", "pkg",
+         "holds no cases: .info not written; a problem package: caseconv -o upload pkg" + s +
+             "data" + s + "sample pkg" + s + "data" + s + "secret makes its upload"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.hint);
+        TempDir top;
+        const fs::path pkg = top.path() / "pkg";
+        fs::create_directories(pkg / "data" / "sample");
+        write_file(pkg / "problem.yaml", "name: x");
+        fs::create_directories(pkg / "data" / "secret" / "group1");
+        make_named(pkg / "data" / "secret" / "group1", {{"1.in", "1.ans"}});
+        const fs::path from = row.folder == "pkg" ? top.path() : pkg;
+        const ToolRun run = run_tool(from, row.input, row.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  line(utf8_name(fs::canonical(from / utf8_path(row.folder))) + " " + row.hint));
     }
 }
 

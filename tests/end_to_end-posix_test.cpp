@@ -254,28 +254,39 @@ TEST(EndToEndPrompt, ComesBeforeAnythingIsTyped)
     EXPECT_EQ(snapshot(dir.path()), converted(2, "2"));
 }
 
-// At a terminal, a folder named otherwise is told so before the count is asked for, and a
-// count already typed is never read.
-TEST(EndToEndPrompt, FolderNamedOtherwiseIsToldFirst)
+// At a terminal, a folder that no count could convert is told so before the count is asked
+// for, and a count already typed is never read: cases named otherwise, and a package's root.
+TEST(EndToEndPrompt, FolderNoCountConvertsIsToldFirst)
 {
-    TempDir dir;
-    for (const char *name : {"1.in", "1.ans", "2.in", "2.ans"})
-        write_file(dir.path() / name, name);
-    const Snapshot before = snapshot(dir.path());
-    const int master = typed_terminal();
-    ASSERT_GE(master, 0) << std::strerror(errno);
-    const std::string terminal = ptsname(master);
-    const ToolRun run = run_tool(dir.path(), "", {}, [&] {
-        const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
-        if (fd < 0 || dup2(fd, STDIN_FILENO) < 0)
-            _exit(126);
-    });
-    close(master);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, line(fs::canonical(dir.path()).string() +
-                            " holds 2 cases named from 1.in and 1.ans, not 01.in and 01.ans: "
-                            "nothing renamed; caseconv --all converts them"));
-    EXPECT_EQ(snapshot(dir.path()), before);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"1.in", "1.ans", "2.in", "2.ans"},
+         " holds 2 cases named from 1.in and 1.ans, not 01.in and 01.ans: nothing renamed; "
+         "caseconv --all converts them"},
+        {{"problem.yaml", "data/sample/1.in", "data/sample/1.ans"},
+         " holds no cases: nothing renamed; a problem package: caseconv -o upload data/sample "
+         "makes its upload"},
+    };
+    for (const auto &[files, message] : rows) {
+        SCOPED_TRACE(message);
+        TempDir dir;
+        for (const std::string &name : files) {
+            fs::create_directories((dir.path() / name).parent_path());
+            write_file(dir.path() / name, name);
+        }
+        const Snapshot before = snapshot(dir.path());
+        const int master = typed_terminal();
+        ASSERT_GE(master, 0) << std::strerror(errno);
+        const std::string terminal = ptsname(master);
+        const ToolRun run = run_tool(dir.path(), "", {}, [&] {
+            const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || dup2(fd, STDIN_FILENO) < 0)
+                _exit(126);
+        });
+        close(master);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, line(fs::canonical(dir.path()).string() + message));
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
 }
 
 // A reader that goes away (caseconv -v | head -1) stops no run: every rename is made and .info

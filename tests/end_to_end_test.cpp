@@ -256,6 +256,19 @@ const std::vector<Folder> kFolders = {
      [] {
          return Snapshot{{"data", "<dir>"}};
      }},
+    // A package's root, known by its problem.yaml beside data/: the upload is what it wants.
+    {"KattisRoot",
+     [](const fs::path &d) {
+         write_file(d / "problem.yaml", "name: x");
+         fs::create_directories(d / "data" / "secret");
+         write_file(d / "data" / "secret" / "1.in", input_of(1));
+         write_file(d / "data" / "secret" / "1.ans", answer_of(1));
+     },
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; a problem package: caseconv -o "
+            "upload data" + kFolderSeparator + "secret makes its upload"},
+     [] {
+         return Snapshot{{"problem.yaml", "name: x"}, {"data", "<dir>"}};
+     }},
     // Missing files before the first one found are still reported, in order.
     {"CaseOneInputMissing",
      [](const fs::path &d) {
