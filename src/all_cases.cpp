@@ -3,6 +3,8 @@
 #include "case_listing.h"
 #include "folder.h"
 #include "names_file.h"
+#include "natural_order.h"
+#include "package_layout.h"
 #include "process.h"
 #include "rename_noreplace.h"
 
@@ -52,23 +54,12 @@ struct AllRun {
     }
 };
 
-// A symbolic link of the folder that leads to a case file about to be renamed will lead
-// nowhere after the run; -o copies the cases and leaves the links as they are.
-void tell_of_links(const std::vector<FolderEntry> &entries, const std::vector<NamedCase> &listed,
-                   const std::vector<NamedCase> &added)
+// What each case file about to be renamed becomes: ".N.in" or ".N.out".
+using Renames = std::unordered_map<std::string_view, std::string>;
+
+Renames renames_of(const std::vector<NamedCase> &listed, const std::vector<NamedCase> &added)
 {
-    std::string here;
-    std::vector<std::pair<const std::string *, std::string>> links; // a link, and its target's name
-    for (const FolderEntry &e : entries) {
-        std::string target;
-        if (e.kind != EntryKind::link || (here.empty() && resolve_path(".", here) != nullptr) ||
-            resolve_path(e.name.c_str(), target) != nullptr || !lies_inside(target, here))
-            continue;
-        links.emplace_back(&e.name, target.substr(here.size() + 1));
-    }
-    if (links.empty())
-        return;
-    std::unordered_map<std::string_view, std::string> becomes;
+    Renames becomes;
     for (const std::vector<NamedCase> *cases : {&listed, &added}) {
         for (const NamedCase &c : *cases) {
             char dotted[24];
@@ -78,13 +69,94 @@ void tell_of_links(const std::vector<FolderEntry> &entries, const std::vector<Na
             becomes[c.answer] = dotted;
         }
     }
-    for (const auto &[link, name] : links) {
-        const auto found = becomes.find(name);
+    return becomes;
+}
+
+constexpr const char *kLinkAdvice =
+    "the link will lead nowhere; caseconv -o OUT copies the cases instead";
+
+// A symbolic link of the folder that leads to a case file about to be renamed will lead
+// nowhere after the run; -o copies the cases and leaves the links as they are.
+void tell_of_links(const std::vector<FolderEntry> &entries, const std::string &here,
+                   const Renames &becomes)
+{
+    for (const FolderEntry &e : entries) {
+        std::string target;
+        if (e.kind != EntryKind::link || resolve_path(e.name.c_str(), target) != nullptr ||
+            !lies_inside(target, here))
+            continue;
+        const auto found = becomes.find(std::string_view(target).substr(here.size() + 1));
         if (found != becomes.end())
-            report_error(*link, "leads to " + name + ", which becomes " + found->second +
-                                    ": the link will lead nowhere; caseconv -o OUT copies the "
-                                    "cases instead");
+            report_error(e.name, "leads to " + std::string(found->first) + ", which becomes " +
+                                     found->second + ": " + kLinkAdvice);
     }
+}
+
+// The full path `full` as the user can type it where they started the tool: from there where
+// it lies below, whole otherwise.
+std::string shown(const std::string &full, const RunOptions &options)
+{
+    if (full == options.started_in)
+        return ".";
+    return lies_inside(full, options.started_in) ? full.substr(options.started_in.size() + 1)
+                                                 : full;
+}
+
+// Adds to `found` the links of `folder` and of the folders below it, its own first, each in
+// natural order, that lead to a file of `here` about to be renamed. Those of `here` itself are
+// left to tell_of_links.
+void find_links(const std::string &folder, const std::string &here, const Renames &becomes,
+                std::vector<std::pair<std::string, std::string>> &found)
+{
+    std::vector<FolderEntry> entries;
+    if (list_folder(entries, folder.c_str()) != nullptr)
+        return;
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return natural_less(a.name, b.name); });
+    for (const FolderEntry &e : entries) {
+        std::string path = join_path(folder, e.name);
+        std::string target;
+        if (e.kind == EntryKind::link && folder != here &&
+            resolve_path(path.c_str(), target) == nullptr && lies_inside(target, here) &&
+            becomes.contains(std::string_view(target).substr(here.size() + 1)))
+            found.emplace_back(std::move(path), std::move(target));
+    }
+    for (const FolderEntry &e : entries)
+        if (e.kind == EntryKind::folder && e.name.front() != '.')
+            find_links(join_path(folder, e.name), here, becomes, found);
+}
+
+// Links past which one line counts them all.
+constexpr std::size_t kLinksTold = 10;
+
+// The cases of a problem package's groups are reused through links (../group1/001.in), which
+// the renames here leave leading nowhere: the links of the package's cases folder, outside
+// this folder, that lead to a file about to be renamed are told. No link to a folder is
+// followed, and nothing outside the cases folder is looked at.
+void tell_of_package_links(const std::string &here, const Renames &becomes,
+                           const RunOptions &options)
+{
+    std::string cases_folder = here;
+    while (package_of_cases_folder(cases_folder) == nullptr) {
+        const std::size_t cut = cases_folder.find_last_of(kPathSeparators);
+        if (cut == std::string::npos || cut == 0 || cut + 1 == cases_folder.size())
+            return;
+        cases_folder.resize(cut);
+    }
+    std::vector<std::pair<std::string, std::string>> found; // a link, and the file it leads to
+    find_links(cases_folder, here, becomes, found);
+    if (found.size() > kLinksTold) {
+        report_error(std::to_string(found.size()) + " links in " + shown(cases_folder, options) +
+                         ", the first " + shown(found.front().first, options),
+                     "lead to cases renamed here: they will lead nowhere; caseconv -o OUT "
+                     "copies the cases instead");
+        return;
+    }
+    for (const auto &[link, target] : found)
+        report_error(shown(link, options),
+                     "leads to " + shown(target, options) + ", which becomes " +
+                         becomes.at(std::string_view(target).substr(here.size() + 1)) + ": " +
+                         kLinkAdvice);
 }
 
 } // namespace
@@ -129,13 +201,17 @@ int run_all(const RunOptions &options)
         run.failed = true;
     }
     if (highest == 0) {
-        const std::string below = where_cases_are(entries);
+        const std::string below = where_cases_are(entries, options.folder);
         report_error(std::string(current_folder()) + " holds no cases",
                      ".info not written" + (below.empty() ? "" : "; " + below));
         (void)finish_listing(options);
         return kExitFailed;
     }
-    tell_of_links(entries, listed, added);
+    if (std::string full; resolve_path(".", full) == nullptr) {
+        const Renames becomes = renames_of(listed, added);
+        tell_of_links(entries, full, becomes);
+        tell_of_package_links(full, becomes, options);
+    }
     for (const NamedCase &c : listed)
         run.rename_case(c, true);
     if (!added.empty()) {

@@ -51,6 +51,52 @@ TEST(AllPosix, LinksStayLinks)
                                      {"samples", "<dir>"}}));
 }
 
+// Groups of a package reuse each other's cases through links: converting one group in place
+// leaves the links of the others leading nowhere, and each is told before, or past ten, one
+// line counts them. A link to a file that is not renamed is not told.
+TEST(AllPosix, LinksFromOtherGroupsAreToldOf)
+{
+    const std::string advice = "the link will lead nowhere; caseconv -o OUT copies the cases instead";
+    const std::vector<std::pair<int, std::vector<std::string>>> rows = {
+        {1,
+         {"data/sample/s.in: leads to data/secret/group1/02.in, which becomes .2.in: " + advice,
+          "data/secret/group2/r1.ans: leads to data/secret/group1/01.ans, which becomes .1.out: " +
+              advice,
+          "data/secret/group2/r1.in: leads to data/secret/group1/01.in, which becomes .1.in: " +
+              advice}},
+        {6,
+         {"13 links in data, the first data/sample/s.in: lead to cases renamed here: they will "
+          "lead nowhere; caseconv -o OUT copies the cases instead"}},
+    };
+    for (const auto &[reused, messages] : rows) {
+        SCOPED_TRACE(reused);
+        TempDir dir;
+        const fs::path d = dir.path();
+        const fs::path group1 = d / "data" / "secret" / "group1";
+        fs::create_directories(group1);
+        fs::create_directories(d / "data" / "secret" / "group2");
+        fs::create_directories(d / "data" / "sample");
+        write_file(d / "problem.yaml", "name: x");
+        make_cases(group1, 7);
+        write_file(group1 / "notes.txt", "notes");
+        for (int i = 1; i <= reused; ++i)
+            for (const char *ext : {".in", ".ans"})
+                fs::create_symlink("../group1/" + padded_name(i, ext),
+                                   d / "data" / "secret" / "group2" / ("r" + std::to_string(i) + ext));
+        fs::create_symlink("../group1/notes.txt", d / "data" / "secret" / "group2" / "notes.txt");
+        fs::create_symlink("../secret/group1/02.in", d / "data" / "sample" / "s.in");
+        std::string expected;
+        for (const std::string &m : messages)
+            expected += line(m);
+        const ToolRun dry = run_tool(d, "", {"--all", "-n", "data/secret/group1"});
+        const ToolRun run = run_tool(d, "", {"--all", "data/secret/group1"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, expected);
+        EXPECT_EQ(dry.err, expected);
+        EXPECT_TRUE(fs::exists(group1 / ".7.out"));
+    }
+}
+
 // A name the list cannot hold stays as it is, and is shown on one line.
 // A link in the folder to a case file will lead nowhere once the file is renamed: it is told,
 // with the way that keeps it, and the status is the run's.
