@@ -187,10 +187,8 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     const bool dry_run = options.dry_run;
     Walk walk;
     // As the names file shows them: "./t/" is "t".
-    std::vector<std::string> given;
-    given.reserve(folders.size() + 1);
-    for (const char *f : folders)
-        given.push_back(tidy_path(f));
+    std::vector<std::string> given(folders.size());
+    std::transform(folders.begin(), folders.end(), given.begin(), tidy_path);
     if (given.empty())
         given.emplace_back();
     // Every folder is resolved before any is walked, for a link in one to lead into another;
