@@ -79,10 +79,16 @@ TEST(AllPosix, LinksFromOtherGroupsAreToldOf)
         write_file(d / "problem.yaml", "name: x");
         make_cases(group1, 7);
         write_file(group1 / "notes.txt", "notes");
-        for (int i = 1; i <= reused; ++i)
-            for (const char *ext : {".in", ".ans"})
+        for (int i = 1; i <= reused; ++i) {
+            for (const char *ext : {".in", ".ans"}) {
+                // Built up in place, which GCC 12 does not warn about falsely at -O3.
+                std::string link = "r";
+                link += std::to_string(i);
+                link += ext;
                 fs::create_symlink("../group1/" + padded_name(i, ext),
-                                   d / "data" / "secret" / "group2" / ("r" + std::to_string(i) + ext));
+                                   d / "data" / "secret" / "group2" / link);
+            }
+        }
         fs::create_symlink("../group1/notes.txt", d / "data" / "secret" / "group2" / "notes.txt");
         fs::create_symlink("../secret/group1/02.in", d / "data" / "sample" / "s.in");
         std::string expected;
