@@ -78,6 +78,10 @@ TEST(OutputPosix, ModesFollowTheUmask)
     TempDir dir;
     fs::create_directory(dir.path() / "t");
     make_cases(dir.path() / "t", 1);
+    // exFAT and NTFS through FUSE show every file with the mount's one mode.
+    fs::permissions(dir.path() / "t" / "01.in", fs::perms(0640));
+    if (mode_of(dir.path() / "t" / "01.in") != 0640U)
+        GTEST_SKIP() << "this file system keeps no modes";
     const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t"}, [] { umask(002); });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(mode_of(dir.path() / "up"), 0775U);
