@@ -72,8 +72,19 @@ Renames renames_of(const std::vector<NamedCase> &listed, const std::vector<Named
     return becomes;
 }
 
-constexpr const char *kLinkAdvice =
-    "the link will lead nowhere; caseconv -o OUT copies the cases instead";
+/// The way out that every line about a link names.
+constexpr const char *kLinkWayOut = "caseconv -o OUT copies the cases instead";
+
+// What the file that the link `path` leads to becomes, where that is a case file of the folder
+// `here` about to be renamed, and the file's full path in `target`; nullptr otherwise.
+const std::string *renamed_by_link(const std::string &path, const std::string &here,
+                                   const Renames &becomes, std::string &target)
+{
+    if (resolve_path(path.c_str(), target) != nullptr || !lies_inside(target, here))
+        return nullptr;
+    const auto found = becomes.find(std::string_view(target).substr(here.size() + 1));
+    return found == becomes.end() ? nullptr : &found->second;
+}
 
 // A symbolic link of the folder that leads to a case file about to be renamed will lead
 // nowhere after the run; -o copies the cases and leaves the links as they are.
@@ -82,13 +93,11 @@ void tell_of_links(const std::vector<FolderEntry> &entries, const std::string &h
 {
     for (const FolderEntry &e : entries) {
         std::string target;
-        if (e.kind != EntryKind::link || resolve_path(e.name.c_str(), target) != nullptr ||
-            !lies_inside(target, here))
-            continue;
-        const auto found = becomes.find(std::string_view(target).substr(here.size() + 1));
-        if (found != becomes.end())
-            report_error(e.name, "leads to " + std::string(found->first) + ", which becomes " +
-                                     found->second + ": " + kLinkAdvice);
+        const std::string *dotted = nullptr;
+        if (e.kind == EntryKind::link &&
+            (dotted = renamed_by_link(e.name, here, becomes, target)) != nullptr)
+            report_error(e.name, "leads to " + target.substr(here.size() + 1) + ", which becomes " +
+                                     *dotted + ": the link will lead nowhere; " + kLinkWayOut);
     }
 }
 
@@ -102,24 +111,32 @@ std::string shown(const std::string &full, const RunOptions &options)
                                                  : full;
 }
 
+// A link elsewhere in the package that leads to a file about to be renamed.
+struct PackageLink {
+    std::string path;
+    std::string target;
+    const std::string *dotted; ///< what the target becomes
+};
+
 // Adds to `found` the links of `folder` and of the folders below it, its own first, each in
 // natural order, that lead to a file of `here` about to be renamed. Those of `here` itself are
 // left to tell_of_links.
 void find_links(const std::string &folder, const std::string &here, const Renames &becomes,
-                std::vector<std::pair<std::string, std::string>> &found)
+                std::vector<PackageLink> &found)
 {
     std::vector<FolderEntry> entries;
     if (list_folder(entries, folder.c_str()) != nullptr)
         return;
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry &a, const FolderEntry &b) { return natural_less(a.name, b.name); });
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry &a, const FolderEntry &b) {
+        return natural_less(a.name, b.name);
+    });
     for (const FolderEntry &e : entries) {
-        std::string path = join_path(folder, e.name);
-        std::string target;
-        if (e.kind == EntryKind::link && folder != here &&
-            resolve_path(path.c_str(), target) == nullptr && lies_inside(target, here) &&
-            becomes.contains(std::string_view(target).substr(here.size() + 1)))
-            found.emplace_back(std::move(path), std::move(target));
+        if (e.kind != EntryKind::link || folder == here)
+            continue;
+        PackageLink link{join_path(folder, e.name), {}, nullptr};
+        link.dotted = renamed_by_link(link.path, here, becomes, link.target);
+        if (link.dotted != nullptr)
+            found.push_back(std::move(link));
     }
     for (const FolderEntry &e : entries)
         if (e.kind == EntryKind::folder && e.name.front() != '.')
@@ -143,20 +160,19 @@ void tell_of_package_links(const std::string &here, const Renames &becomes,
             return;
         cases_folder.resize(cut);
     }
-    std::vector<std::pair<std::string, std::string>> found; // a link, and the file it leads to
+    std::vector<PackageLink> found;
     find_links(cases_folder, here, becomes, found);
     if (found.size() > kLinksTold) {
         report_error(std::to_string(found.size()) + " links in " + shown(cases_folder, options) +
-                         ", the first " + shown(found.front().first, options),
-                     "lead to cases renamed here: they will lead nowhere; caseconv -o OUT "
-                     "copies the cases instead");
+                         ", the first " + shown(found.front().path, options),
+                     std::string("lead to cases renamed here: they will lead nowhere; ") +
+                         kLinkWayOut);
         return;
     }
-    for (const auto &[link, target] : found)
-        report_error(shown(link, options),
-                     "leads to " + shown(target, options) + ", which becomes " +
-                         becomes.at(std::string_view(target).substr(here.size() + 1)) + ": " +
-                         kLinkAdvice);
+    for (const PackageLink &link : found)
+        report_error(shown(link.path, options), "leads to " + shown(link.target, options) +
+                                                    ", which becomes " + *link.dotted +
+                                                    ": the link will lead nowhere; " + kLinkWayOut);
 }
 
 } // namespace

@@ -37,7 +37,8 @@ std::string join_path(std::string_view folder, std::string_view name)
 {
     std::string path(folder);
     // "C:" is a drive's current folder on Windows, which a separator would change.
-    if (!path.empty() && std::string_view(kPathSeparators).find(path.back()) == std::string_view::npos)
+    if (!path.empty() &&
+        std::string_view(kPathSeparators).find(path.back()) == std::string_view::npos)
         path += kFolderSeparator;
     return path.append(name);
 }

@@ -21,9 +21,8 @@ bool holds(const std::vector<FolderEntry> &entries, std::string_view name, Entry
 const PackageLayout *package_root(const std::vector<FolderEntry> &entries)
 {
     for (const PackageLayout &layout : kLayouts) {
-        const bool marked = std::any_of(
-            layout.markers.begin(), layout.markers.end(),
-            [&](const char *marker) {
+        const bool marked =
+            std::any_of(layout.markers.begin(), layout.markers.end(), [&](const char *marker) {
                 return marker != nullptr && holds(entries, marker, EntryKind::file);
             });
         if (marked && holds(entries, layout.cases_folder, EntryKind::folder))
@@ -56,10 +55,13 @@ std::string upload_command(const PackageLayout &layout, std::string_view root)
     std::string command = "caseconv -o upload";
     bool any = false;
     for (const char *folder : layout.upload_folders) {
-        FolderId id;
-        if (folder == nullptr || folder_id(tidy_path(folder).c_str(), id) != nullptr)
+        if (folder == nullptr)
             continue;
-        command.append(" ").append(join_path(root, tidy_path(folder)));
+        const std::string path = tidy_path(folder); // in the platform's separators
+        FolderId id;
+        if (folder_id(path.c_str(), id) != nullptr)
+            continue;
+        command.append(" ").append(join_path(root, path));
         any = true;
     }
     return any ? command : std::string();
