@@ -53,32 +53,50 @@ TEST(AllPosix, LinksStayLinks)
 
 // Groups of a package reuse each other's cases through links: converting one group in place
 // leaves the links of the others leading nowhere, and each is told before, or past ten, one
-// line counts them. A link to a file that is not renamed is not told.
+// line counts them. A link in the group itself is told once, as before; a link to a file that
+// is not renamed, or in a folder of a dot, is not told.
 TEST(AllPosix, LinksFromOtherGroupsAreToldOf)
 {
     const std::string advice = "the link will lead nowhere; caseconv -o OUT copies the cases instead";
-    const std::vector<std::pair<int, std::vector<std::string>>> rows = {
-        {1,
+    // Ten links from other folders are told one by one, the eleventh makes one line of them.
+    std::vector<std::string> ten;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        ten.push_back("data/secret/group2/r" + n + ".ans: leads to data/secret/group1/0" + n +
+                      ".ans, which becomes ." + n + ".out: " + advice);
+        ten.push_back("data/secret/group2/r" + n + ".in: leads to data/secret/group1/0" + n +
+                      ".in, which becomes ." + n + ".in: " + advice);
+    }
+    struct Row {
+        int reused; // cases of group1 that group2 links to
+        bool sample_link;
+        std::vector<std::string> messages; // after the line of the link in group1 itself
+    };
+    const std::vector<Row> rows = {
+        {1, true,
          {"data/sample/s.in: leads to data/secret/group1/02.in, which becomes .2.in: " + advice,
           "data/secret/group2/r1.ans: leads to data/secret/group1/01.ans, which becomes .1.out: " +
               advice,
           "data/secret/group2/r1.in: leads to data/secret/group1/01.in, which becomes .1.in: " +
               advice}},
-        {6,
-         {"13 links in data, the first data/sample/s.in: lead to cases renamed here: they will "
+        {5, false, ten},
+        {5, true,
+         {"11 links in data, the first data/sample/s.in: lead to cases renamed here: they will "
           "lead nowhere; caseconv -o OUT copies the cases instead"}},
     };
-    for (const auto &[reused, messages] : rows) {
+    for (const auto &[reused, sample_link, messages] : rows) {
         SCOPED_TRACE(reused);
         TempDir dir;
         const fs::path d = dir.path();
         const fs::path group1 = d / "data" / "secret" / "group1";
         fs::create_directories(group1);
         fs::create_directories(d / "data" / "secret" / "group2");
+        fs::create_directories(d / "data" / "secret" / ".old");
         fs::create_directories(d / "data" / "sample");
         write_file(d / "problem.yaml", "name: x");
         make_cases(group1, 7);
         write_file(group1 / "notes.txt", "notes");
+        fs::create_symlink("01.in", group1 / "01.in.download");
         for (int i = 1; i <= reused; ++i) {
             for (const char *ext : {".in", ".ans"}) {
                 // Built up in place, which GCC 12 does not warn about falsely at -O3.
@@ -90,8 +108,10 @@ TEST(AllPosix, LinksFromOtherGroupsAreToldOf)
             }
         }
         fs::create_symlink("../group1/notes.txt", d / "data" / "secret" / "group2" / "notes.txt");
-        fs::create_symlink("../secret/group1/02.in", d / "data" / "sample" / "s.in");
-        std::string expected;
+        fs::create_symlink("../group1/03.in", d / "data" / "secret" / ".old" / "3.in");
+        if (sample_link)
+            fs::create_symlink("../secret/group1/02.in", d / "data" / "sample" / "s.in");
+        std::string expected = line("01.in.download: leads to 01.in, which becomes .1.in: " + advice);
         for (const std::string &m : messages)
             expected += line(m);
         const ToolRun dry = run_tool(d, "", {"--all", "-n", "data/secret/group1"});

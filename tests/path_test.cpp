@@ -35,6 +35,10 @@ TEST(Paths, JoinAddsOneSeparator)
     EXPECT_EQ(join_path("t", "1.in"), "t" + s + "1.in");
     EXPECT_EQ(join_path("t/", "1.in"), "t/1.in");
     EXPECT_EQ(join_path("/", "1.in"), "/1.in");
+#ifdef _WIN32
+    // A drive's current folder, which a separator would make its root.
+    EXPECT_EQ(join_path("C:", "1.in"), "C:1.in");
+#endif
 }
 
 } // namespace
