@@ -243,9 +243,11 @@ const std::vector<Folder> kFolders = {
      [] {
          return Snapshot{{"tests", "<dir>"}};
      }},
-    // A package's root, its cases two levels down and named otherwise.
+    // Cases two levels down and named otherwise, in a data/ that no problem.yaml file marks as
+    // a package's: a folder of that name is no marker.
     {"PackageRoot",
      [](const fs::path &d) {
+         fs::create_directories(d / "problem.yaml");
          fs::create_directories(d / "data" / "sample");
          write_file(d / "data" / "sample" / "1.in", input_of(1));
          write_file(d / "data" / "sample" / "1.ans", answer_of(1));
@@ -254,7 +256,7 @@ const std::vector<Folder> kFolders = {
             "sample" + kFolderSeparator + "1.in is there: caseconv --all data" +
             kFolderSeparator + "sample"},
      [] {
-         return Snapshot{{"data", "<dir>"}};
+         return Snapshot{{"data", "<dir>"}, {"problem.yaml", "<dir>"}};
      }},
     // A package's root, known by its problem.yaml beside data/: the upload is what it wants.
     {"KattisRoot",
