@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -78,10 +79,16 @@ TEST(OutputPosix, ModesFollowTheUmask)
     TempDir dir;
     fs::create_directory(dir.path() / "t");
     make_cases(dir.path() / "t", 1);
-    // exFAT and NTFS through FUSE show every file with the mount's one mode.
-    fs::permissions(dir.path() / "t" / "01.in", fs::perms(0640));
-    if (mode_of(dir.path() / "t" / "01.in") != 0640U)
-        GTEST_SKIP() << "this file system keeps no modes";
+    // exFAT and NTFS through FUSE show every file with the mount's one mode, and sshfs makes
+    // files with the server's umask: there no program's umask is seen.
+    const mode_t was = umask(002);
+    const int probe = open((dir.path() / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    umask(was);
+    ASSERT_GE(probe, 0) << std::strerror(errno);
+    close(probe);
+    if (mode_of(dir.path() / "probe") != 0664U)
+        GTEST_SKIP() << "this file system does not make files with their maker's umask";
+    fs::remove(dir.path() / "probe");
     const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t"}, [] { umask(002); });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(mode_of(dir.path() / "up"), 0775U);
