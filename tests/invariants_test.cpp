@@ -33,16 +33,21 @@ unsigned base_seed()
     return env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261215U;
 }
 
-TEST(Invariants, RandomFoldersLoseNothing)
+// Four shards of 75 folders, each a stream of its own, so that ctest can run them side by
+// side: under an emulator each folder costs seconds.
+class Invariants : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Invariants, RandomFoldersLoseNothing)
 {
-    constexpr int kFolders = 300;
+    constexpr int kFolders = 75;
     const unsigned seed = base_seed();
-    std::mt19937 rng(seed);
+    std::seed_seq stream{seed, GetParam()};
+    std::mt19937 rng(stream);
     auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
 
     for (int folder = 0; folder < kFolders; ++folder) {
-        SCOPED_TRACE("CASECONV_SEED=" + std::to_string(seed) + ", folder " +
-                     std::to_string(folder));
+        SCOPED_TRACE("CASECONV_SEED=" + std::to_string(seed) + ", shard " +
+                     std::to_string(GetParam()) + ", folder " + std::to_string(folder));
         TempDir dir;
         const int cases = static_cast<int>(rng() % 51);
         const int count = std::max(0, cases + static_cast<int>(rng() % 7) - 3);
@@ -145,5 +150,7 @@ TEST(Invariants, RandomFoldersLoseNothing)
                 << messages[k];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Invariants, ::testing::Range(0U, 4U));
 
 } // namespace

@@ -1,7 +1,7 @@
 # Sourced by the file-system checks (check-filesystems, and the kernel lab inside its VM).
 
 # The tests of renames and whole runs, which make their folders under TMPDIR.
-filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:Invariants.*:*AllFolders*:AllPosix.RunCutAnywhere*:*Restore*:*Packages*:OutputPosix.*'
+filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:*Invariants.*:*AllFolders*:AllPosix.RunCutAnywhere*:*Restore*:*Packages*:OutputPosix.*'
 
 # Runs the suite on one mounted file system and prints "NAME: N passed, M failed, in S s";
 # fails, after printing what failed, unless every test that ran passed.
