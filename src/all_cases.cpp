@@ -189,7 +189,7 @@ int run_all(const RunOptions &options)
     if (!read_names_file(listed))
         return kExitUsage;
 
-    FolderCases here = find_cases(entries);
+    FolderCases here = find_cases(entries, {options.order, false});
     std::unordered_set<std::string_view> kept;
     for (const NamedCase &c : listed) {
         kept.insert(c.input);

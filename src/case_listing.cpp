@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -67,7 +68,7 @@ bool is_case_pair(std::string_view input, std::string_view answer)
 namespace {
 
 // Sorted after their NAME, the files of one case come together, answer first.
-enum class Ending { ans, in, out };
+enum class Ending { ans, in, out, sol };
 
 struct CaseFile {
     std::string_view base;
@@ -83,20 +84,24 @@ bool ending_of(std::string_view name, Ending &ending)
         ending = Ending::ans;
     else if (ends_with(name, ".out"))
         ending = Ending::out;
+    else if (ends_with(name, ".sol"))
+        ending = Ending::sol;
     else
         return false;
     return true;
 }
 
 // One NAME's files, at most one of each ending.
-void take_group(const CaseFile *first, const CaseFile *last, FolderCases &found)
+void take_group(const CaseFile *first, const CaseFile *last, bool sol_answers, FolderCases &found)
 {
-    const std::string *by_ending[3] = {};
+    const std::string *by_ending[4] = {};
     for (const CaseFile *f = first; f != last; ++f)
         by_ending[static_cast<int>(f->ending)] = f->name;
     const std::string *ans = by_ending[static_cast<int>(Ending::ans)];
     const std::string *in = by_ending[static_cast<int>(Ending::in)];
     const std::string *out = by_ending[static_cast<int>(Ending::out)];
+    const std::string *sol = sol_answers ? by_ending[static_cast<int>(Ending::sol)] : nullptr;
+    const std::string *answer = ans != nullptr ? ans : out != nullptr ? out : sol;
     const std::string_view base = first->base;
     if (!fits_on_a_line(base)) {
         for (const std::string *name : {ans, in})
@@ -105,18 +110,21 @@ void take_group(const CaseFile *first, const CaseFile *last, FolderCases &found)
     } else if (in == nullptr) {
         if (ans != nullptr)
             found.left.push_back({*ans, "no input file " + std::string(base) + ".in"});
-    } else if (ans != nullptr || out != nullptr) {
-        found.cases.push_back({0, *in, ans != nullptr ? *ans : *out});
+    } else if (answer != nullptr) {
+        found.cases.push_back({0, *in, *answer});
     } else {
         std::string why = "no answer file ";
-        why.append(base).append(".ans or ").append(base).append(".out");
+        why.append(base).append(".ans").append(sol_answers ? ", " : " or ");
+        why.append(base).append(".out");
+        if (sol_answers)
+            why.append(" or ").append(base).append(".sol");
         found.left.push_back({*in, why});
     }
 }
 
 } // namespace
 
-FolderCases find_cases(const std::vector<FolderEntry> &entries)
+FolderCases find_cases(const std::vector<FolderEntry> &entries, const CaseReading &reading)
 {
     FolderCases found;
     std::vector<CaseFile> files;
@@ -136,14 +144,113 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries)
     for (auto first = files.begin(); first != files.end();) {
         auto last = std::find_if(first, files.end(),
                                  [&](const CaseFile &f) { return f.base != first->base; });
-        take_group(&*first, &*first + (last - first), found);
+        take_group(&*first, &*first + (last - first), reading.sol_answers, found);
         first = last;
     }
-    std::sort(found.cases.begin(), found.cases.end(), [](const NamedCase &a, const NamedCase &b) {
-        return natural_less(base_of(a.input), base_of(b.input));
+    const NameOrder order = reading.order;
+    std::sort(found.cases.begin(), found.cases.end(), [&](const NamedCase &a, const NamedCase &b) {
+        return name_less(order, base_of(a.input), base_of(b.input));
     });
+    std::sort(found.left.begin(), found.left.end(), [&](const LeftAlone &a, const LeftAlone &b) {
+        return name_less(order, a.name, b.name);
+    });
+    return found;
+}
+
+namespace {
+
+bool is_case_file(const FolderEntry &e)
+{
+    return e.name.front() != '.' && (e.kind == EntryKind::file || e.kind == EntryKind::link);
+}
+
+bool is_test_number(std::string_view name)
+{
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::unordered_set<std::string_view> case_files(const std::vector<FolderEntry> &entries)
+{
+    std::unordered_set<std::string_view> names;
+    for (const FolderEntry &e : entries)
+        if (is_case_file(e))
+            names.insert(e.name);
+    return names;
+}
+
+} // namespace
+
+FolderCases find_numbered_tests(const std::vector<FolderEntry> &entries)
+{
+    FolderCases found;
+    const std::unordered_set<std::string_view> names = case_files(entries);
+    for (const FolderEntry &e : entries) {
+        if (!is_case_file(e) || !is_test_number(e.name))
+            continue;
+        std::string answer = e.name + ".a";
+        if (names.contains(answer))
+            found.cases.push_back({0, e.name, std::move(answer)});
+        else
+            found.left.push_back({e.name, "no answer file " + answer});
+    }
+    const auto by_number = [](std::string_view a, std::string_view b) { return natural_less(a, b); };
+    std::sort(found.cases.begin(), found.cases.end(),
+              [&](const NamedCase &a, const NamedCase &b) { return by_number(a.input, b.input); });
     std::sort(found.left.begin(), found.left.end(),
-              [](const LeftAlone &a, const LeftAlone &b) { return natural_less(a.name, b.name); });
+              [&](const LeftAlone &a, const LeftAlone &b) { return by_number(a.name, b.name); });
+    return found;
+}
+
+bool holds_numbered_tests(const std::vector<FolderEntry> &entries)
+{
+    const std::unordered_set<std::string_view> names = case_files(entries);
+    return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry &e) {
+        return is_case_file(e) && is_test_number(e.name) && names.contains(e.name + ".a");
+    });
+}
+
+bool holds_numbered_answers(const std::vector<FolderEntry> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(), [](const FolderEntry &e) {
+        return is_case_file(e) && ends_with(e.name, ".a") &&
+               is_test_number(std::string_view(e.name).substr(0, e.name.size() - 2));
+    });
+}
+
+FolderCases find_side_by_side(const std::vector<FolderEntry> &inputs,
+                              const std::vector<FolderEntry> &answers,
+                              std::string_view answers_shown, NameOrder order)
+{
+    FolderCases found;
+    const std::unordered_set<std::string_view> names = case_files(answers);
+    for (const FolderEntry &e : inputs) {
+        if (!is_case_file(e))
+            continue;
+        if (!fits_on_a_line(e.name)) {
+            found.left.push_back({shown(e.name), "name holds a tab or a line break"});
+            continue;
+        }
+        std::string renamed = e.name;
+        if (const std::size_t at = renamed.find("input"); at != std::string::npos)
+            renamed.replace(at, 5, "output");
+        const std::string base(base_of(e.name));
+        bool paired = false;
+        for (const std::string &candidate : {e.name, renamed, base + ".out", base + ".ans"}) {
+            paired = names.contains(candidate) && fits_on_a_line(candidate);
+            if (paired) {
+                found.cases.push_back({0, e.name, candidate});
+                break;
+            }
+        }
+        if (!paired)
+            found.left.push_back({e.name, "no answer file in " + std::string(answers_shown)});
+    }
+    std::sort(found.cases.begin(), found.cases.end(), [&](const NamedCase &a, const NamedCase &b) {
+        return name_less(order, a.input, b.input);
+    });
+    std::sort(found.left.begin(), found.left.end(), [&](const LeftAlone &a, const LeftAlone &b) {
+        return name_less(order, a.name, b.name);
+    });
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder.h"
+#include "natural_order.h"
 
 #include <string>
 #include <string_view>
@@ -23,17 +24,45 @@ struct LeftAlone {
 
 /// What a folder's entries hold.
 struct FolderCases {
-    std::vector<NamedCase> cases; ///< unnumbered, in natural order of NAME
-    std::vector<LeftAlone> left;  ///< in natural order of the name
+    std::vector<NamedCase> cases; ///< unnumbered, in order of NAME
+    std::vector<LeftAlone> left;  ///< in order of the name
     int highest_dotted = 0;       ///< the highest N of a `.N.in` or `.N.out` here; 0 for none
+};
+
+/// How find_cases reads a folder.
+struct CaseReading {
+    NameOrder order = NameOrder::natural;
+    bool sol_answers = false; ///< NAME.sol answers NAME.in where there is no .ans nor .out
 };
 
 /// Finds the cases among `entries`: NAME.in with NAME.ans beside it, or NAME.out where there
 /// is no NAME.ans, each a file or a symbolic link. A name beginning with a dot is never a case.
 /// An .in without its answer, an .ans without its input, and a case file whose name holds a
 /// tab or a line break (which the names file cannot hold) are left alone. Any other file,
-/// a lone .out among them, is no concern of the run.
-FolderCases find_cases(const std::vector<FolderEntry> &entries);
+/// a lone .out among them, is no concern of the run. Cases and files left are in
+/// `reading.order` of their names.
+FolderCases find_cases(const std::vector<FolderEntry> &entries, const CaseReading &reading = {});
+
+/// Finds tests numbered as in a folder of Polygon tests among `entries`: N, digits alone, with
+/// its answer N.a, each a file or a symbolic link, in the order of N. An N without its N.a is
+/// left alone; any other file is no concern.
+FolderCases find_numbered_tests(const std::vector<FolderEntry> &entries);
+
+/// Whether `entries` hold a test numbered as find_numbered_tests takes it, with its answer.
+bool holds_numbered_tests(const std::vector<FolderEntry> &entries);
+
+/// Whether `entries` hold an answer named as a numbered test's, N.a.
+bool holds_numbered_answers(const std::vector<FolderEntry> &entries);
+
+/// Finds the cases of an input folder listed as `inputs` whose answers are in an output folder
+/// listed as `answers`, shown as `answers_shown`: each file or link of the input folder, with
+/// the answer of the same name, else of that name with its first `input` made `output`
+/// (input07.txt, output07.txt), else of its NAME (all before the last dot) with .out or .ans.
+/// An input without its answer is left alone; a name beginning with a dot is never a case.
+/// `input` of each case is the name in the input folder, `answer` in the output folder.
+FolderCases find_side_by_side(const std::vector<FolderEntry> &inputs,
+                              const std::vector<FolderEntry> &answers,
+                              std::string_view answers_shown, NameOrder order);
 
 /// Where the current folder's cases are not numbered from 01.in and 01.ans up to `count`
 /// but named otherwise, so that a run by count would not convert them whole: the first case

@@ -49,6 +49,15 @@ Request read_command_line(int argc, const char *const *argv)
             request.output = argv[++i];
         } else if (options && arg.rfind("--output=", 0) == 0) {
             request.output = argv[i] + std::string_view("--output=").size();
+        } else if (options && arg == "--order") {
+            if (i + 1 == argc) {
+                request.action = Action::bad_order;
+                request.word = "";
+                return request;
+            }
+            request.order = argv[++i];
+        } else if (options && arg.rfind("--order=", 0) == 0) {
+            request.order = argv[i] + std::string_view("--order=").size();
         } else if (options && !arg.empty() && arg.front() == '-') {
             request.action = Action::unknown_option;
             request.word = argv[i];
@@ -66,6 +75,16 @@ Request read_command_line(int argc, const char *const *argv)
     } else if (request.restore && (request.all || request.output != nullptr)) {
         request.action = Action::two_modes;
         request.word = request.all ? "--all and --restore" : "-o and --restore";
+    } else if (request.order != nullptr) {
+        const std::string_view order = request.order;
+        request.name_order = order == "text" ? NameOrder::text : NameOrder::natural;
+        if (order != "natural" && order != "text") {
+            request.action = Action::bad_order;
+            request.word = request.order;
+        } else if (!request.all && request.output == nullptr) {
+            request.action = Action::order_not_taken;
+            request.word = request.restore ? "--restore" : "a run by count";
+        }
     }
     return request;
 }
@@ -76,9 +95,9 @@ void print_help()
 {
     (void)std::printf(
         "Usage: echo COUNT | caseconv [-n | -v] [FOLDER]\n"
-        "       caseconv --all [-n | -v] [FOLDER]\n"
+        "       caseconv --all [-n | -v] [--order natural|text] [FOLDER]\n"
         "       caseconv --restore [-n | -v] [FOLDER]\n"
-        "       caseconv -o OUT [-n | -v] [FOLDER...]\n"
+        "       caseconv -o OUT [-n | -v] [--order natural|text] [FOLDER...]\n"
         "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
         "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
         "file, then writes .info there: COUNT and 1000.\n"
@@ -99,11 +118,16 @@ void print_help()
         "                  .caseconv-names and caseconv's .info. A taken name is told and\n"
         "                  left. To replace one case: --restore, change it, --all again.\n"
         "                  No count is read\n"
-        "  -o, --output OUT  copy the cases of every FOLDER, as --all takes them, into the\n"
-        "                  folder OUT, numbered through: each FOLDER in the order given,\n"
-        "                  its own cases, then its subfolders' in natural order. The\n"
-        "                  FOLDERs are not changed. OUT is made, or must be empty or this\n"
-        "                  command's, cut short. No count is read\n"
+        "  -o, --output OUT  copy the cases of every FOLDER into the folder OUT, numbered\n"
+        "                  through, each FOLDER in the order given and read by what it\n"
+        "                  holds: a Kattis package's root (data/sample, then data/secret),\n"
+        "                  Polygon's tests N with N.a, input/ beside output/ (in/ and\n"
+        "                  out/, test_in/ and test_out/), or NAME.in with NAME.ans, .out\n"
+        "                  or .sol, then its subfolders'. The FOLDERs are not changed.\n"
+        "                  OUT is made, or must be empty or this command's, cut short.\n"
+        "                  No count is read\n"
+        "  --order ORDER   with --all and -o: natural (2 before 10; the default) or\n"
+        "                  text (10 before 2), for the cases and the subfolders\n"
         "  -n, --dry-run   change nothing: list the renames and the .info the run would\n"
         "                  make, and report what it would report\n"
         "  -v, --verbose   list each rename made, and the .info written, as they happen,\n"
@@ -175,6 +199,17 @@ int answer(const Request &request)
     case Action::no_output:
         report_error(std::string(request.word) + " needs a folder", "caseconv -o OUT [FOLDER...]");
         return kExitUsage;
+    case Action::bad_order:
+        report_error(*request.word == '\0' ? std::string("--order needs an order")
+                                           : std::string("unknown order ") + request.word,
+                     "--order natural or --order text");
+        return kExitUsage;
+    case Action::order_not_taken:
+        report_error(std::string("--order with ") + request.word,
+                     std::string("only --all and -o take an order; ") +
+                         (request.restore ? "--restore puts back the names it kept"
+                                          : "a run by count goes by the count"));
+        return kExitUsage;
     case Action::version:
         (void)std::fputs("caseconv " CASECONV_VERSION "\n", stdout);
         break;
@@ -184,7 +219,9 @@ int answer(const Request &request)
     case Action::convert: // a run, which main starts itself
         return kExitOk;
     }
-    if (std::fflush(stdout) == 0)
+    // A write that failed before the last one (a help longer than the buffer) leaves its mark
+    // on the stream, not on the flush.
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
         return kExitOk;
     report_error("cannot write to standard output", stdout_failure_reason(errno));
     return kExitFailed;
@@ -208,7 +245,7 @@ int run_program(int argc, const char *const *argv)
     if (request.action != Action::convert)
         return answer(request);
     prepare_process();
-    RunOptions options{request.dry_run, request.verbose, {}, {}};
+    RunOptions options{request.dry_run, request.verbose, request.name_order, {}, {}};
     if (request.folder != nullptr && request.output == nullptr)
         options.folder = tidy_path(request.folder);
     // Only --all shows paths beyond its folder, of links elsewhere in its package.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "natural_order.h"
+
 #include <vector>
 
 /// What the command line asks for.
@@ -10,7 +12,9 @@ enum class Action {
     unknown_option,  ///< `word` is an option the tool does not know
     too_many_folders, ///< `word` is a second folder
     two_modes,        ///< `word` names two modes given together
-    no_output         ///< -o or --output without its folder
+    no_output,        ///< -o or --output without its folder
+    bad_order,        ///< `word` is no order --order knows, or is missing
+    order_not_taken   ///< --order with a run that takes none
 };
 
 struct Request {
@@ -20,6 +24,8 @@ struct Request {
     bool all = false;             ///< -a, --all: every case, whatever its name; no count read
     bool restore = false;         ///< --restore: every converted case back to its old name
     const char *output = nullptr; ///< -o, --output: the folder to copy the cases into
+    const char *order = nullptr;  ///< --order: "natural" or "text"; nullptr where not given
+    NameOrder name_order = NameOrder::natural;
     std::vector<const char *> folders; ///< every folder given, in order; several only with -o
     const char *folder = nullptr; ///< the folder to work in; nullptr for the current one
     const char *word = nullptr;   ///< the word that made the command line wrong
@@ -27,8 +33,8 @@ struct Request {
 
 /// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
 /// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`,
-/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all`, `--restore`, and `-o OUT`, `--output OUT`
-/// and `--output=OUT`) decides. Any other word, and every word after `--`, is a folder; one at
+/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all`, `--restore`, `-o OUT`, `--output OUT`,
+/// `--output=OUT`, `--order ORDER` and `--order=ORDER`) decides. Any other word, and every word after `--`, is a folder; one at
 /// most, but with -o.
 Request read_command_line(int argc, const char *const *argv);
 

@@ -55,3 +55,8 @@ bool natural_less(std::string_view a, std::string_view b)
         return a.empty();
     return whole_a < whole_b;
 }
+
+bool name_less(NameOrder order, std::string_view a, std::string_view b)
+{
+    return order == NameOrder::text ? a < b : natural_less(a, b);
+}

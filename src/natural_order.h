@@ -7,3 +7,10 @@
 /// point order. Names that still tie (`01` and `1`) compare byte by byte. The same on every
 /// platform and in every locale.
 bool natural_less(std::string_view a, std::string_view b);
+
+/// How a run orders names: `natural` as natural_less, `text` byte by byte (`10` before `2`),
+/// as some judges run a package.
+enum class NameOrder { natural, text };
+
+/// Whether `a` comes before `b` in `order`.
+bool name_less(NameOrder order, std::string_view a, std::string_view b);

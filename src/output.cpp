@@ -3,6 +3,7 @@
 #include "case_listing.h"
 #include "folder.h"
 #include "names_file.h"
+#include "package_layout.h"
 #include "natural_order.h"
 #include "process.h"
 #include "rename_noreplace.h"
@@ -34,7 +35,10 @@ struct Walk {
     std::vector<std::string> roots; ///< each folder given, its links resolved
     bool skip_out = false;
     FolderId out_id;
+    NameOrder order = NameOrder::natural;
     std::vector<CaseCopy> cases;
+    std::string first_file; ///< the first file met, for a walk that finds no case
+    std::string no_answers; ///< a folder of numbered tests none of which has its answer yet
     /// What is left out, and why: told once OUT is known to be usable, so that a refused OUT
     /// gets its one line only.
     std::vector<std::pair<std::string, std::string>> left_out;
@@ -62,47 +66,136 @@ struct Walk {
         return {};
     }
 
-    // Takes the cases of the folder `path` and those below it. Returns nullptr, or why
-    // `path` itself cannot be listed; a subfolder that cannot is left out.
-    const char *folder(const std::string &path)
+    void note_first_file(const std::string &path, const std::vector<FolderEntry> &entries)
     {
-        std::vector<FolderEntry> entries;
-        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str()))
-            return reason;
-        std::unordered_set<std::string_view> links;
-        std::vector<std::string> subfolders;
-        for (const FolderEntry &e : entries) {
-            if (e.kind == EntryKind::link)
-                links.insert(e.name);
-            else if (e.kind == EntryKind::folder && e.name.front() != '.')
-                subfolders.push_back(e.name);
-        }
-        const FolderCases found = find_cases(entries);
+        if (!first_file.empty())
+            return;
+        const FolderEntry *first = nullptr;
+        for (const FolderEntry &e : entries)
+            if (e.kind != EntryKind::folder && e.name.front() != '.' &&
+                (first == nullptr || natural_less(e.name, first->name)))
+                first = &e;
+        if (first != nullptr)
+            first_file = join_path(path, first->name);
+    }
+
+    // Takes the cases `found` among the files of `inputs` (listed as `input_entries`), their
+    // answers in `answers`, and what was left out of them.
+    void take(const FolderCases &found, const std::string &inputs,
+              const std::vector<FolderEntry> &input_entries, const std::string &answers,
+              const std::vector<FolderEntry> &answer_entries)
+    {
+        const auto links_of = [](const std::vector<FolderEntry> &entries) {
+            std::unordered_set<std::string_view> links;
+            for (const FolderEntry &e : entries)
+                if (e.kind == EntryKind::link)
+                    links.insert(e.name);
+            return links;
+        };
+        const std::unordered_set<std::string_view> input_links = links_of(input_entries);
+        const std::unordered_set<std::string_view> answer_links =
+            &answer_entries == &input_entries ? input_links : links_of(answer_entries);
         std::transform(found.left.begin(), found.left.end(), std::back_inserter(left_out),
                        [&](const LeftAlone &file) {
-                           return std::pair(join_path(path, file.name), file.why + ": left out");
+                           return std::pair(join_path(inputs, file.name), file.why + ": left out");
                        });
         for (const NamedCase &c : found.cases) {
-            CaseCopy copy{{0, join_path(path, c.input), join_path(path, c.answer)}, {}, {}};
-            copy.input = source(copy.shown.input, links.contains(c.input));
+            CaseCopy copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}};
+            copy.input = source(copy.shown.input, input_links.contains(c.input));
             if (copy.input.empty())
                 continue;
-            copy.answer = source(copy.shown.answer, links.contains(c.answer));
+            copy.answer = source(copy.shown.answer, answer_links.contains(c.answer));
             if (copy.answer.empty())
                 continue;
             cases.push_back(std::move(copy));
         }
+    }
+
+    // Takes the cases of the folder `path` and those below it, by their names. In a cases
+    // folder (`in_cases`) the folders of a package's validator data are passed over. Returns
+    // nullptr, or why `path` itself cannot be listed; a subfolder that cannot is left out.
+    const char *folder(const std::string &path, bool in_cases)
+    {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str()))
+            return reason;
+        note_first_file(path, entries);
+        std::vector<std::string> subfolders;
+        for (const FolderEntry &e : entries)
+            if (e.kind == EntryKind::folder && e.name.front() != '.' &&
+                !(in_cases && holds_no_cases(e.name)))
+                subfolders.push_back(e.name);
+        take(find_cases(entries, {order, true}), path, entries, path, entries);
         std::sort(subfolders.begin(), subfolders.end(),
-                  [](const std::string &a, const std::string &b) { return natural_less(a, b); });
+                  [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
         for (const std::string &name : subfolders) {
             const std::string below = join_path(path, name);
             FolderId id;
             if (skip_out && folder_id(below.c_str(), id) == nullptr && id == out_id)
                 continue;
-            if (const char *reason = folder(below))
+            if (const char *reason = folder(below, in_cases || is_cases_folder_name(name)))
                 left_out.emplace_back("cannot list " + below, reason);
         }
         return nullptr;
+    }
+
+    // Takes the numbered tests of the folder `path`, listed as `entries`. Returns whether
+    // none has an answer, as in a package whose answers are yet to be made.
+    bool numbered(const std::string &path, const std::vector<FolderEntry> &entries)
+    {
+        note_first_file(path, entries);
+        const FolderCases found = find_numbered_tests(entries);
+        if (!found.left.empty() && !holds_numbered_answers(entries))
+            return true;
+        take(found, path, entries, path, entries);
+        return false;
+    }
+
+    // Takes the cases of the package rooted at `path`, read by its `layout`. Returns nullptr,
+    // or why a folder of it cannot be listed.
+    const char *package(const std::string &path, const PackageLayout &layout)
+    {
+        const std::string inputs = join_path(path, tidy_path(layout.cases_folder));
+        std::vector<FolderEntry> entries;
+        if (layout.pairing == Pairing::by_name) {
+            for (const char *f : layout.upload_folders) {
+                const std::string below = join_path(path, tidy_path(f == nullptr ? "" : f));
+                FolderId id;
+                if (f == nullptr || folder_id(below.c_str(), id) != nullptr)
+                    continue;
+                if (const char *reason = folder(below, true))
+                    return reason;
+            }
+        } else if (const char *reason = list_folder(entries, inputs.c_str())) {
+            return reason;
+        } else if (layout.pairing == Pairing::by_number) {
+            no_answers = numbered(inputs, entries) ? inputs : no_answers;
+        } else {
+            const std::string answers = join_path(path, tidy_path(layout.answers_folder));
+            std::vector<FolderEntry> answer_entries;
+            if (const char *why = list_folder(answer_entries, answers.c_str()))
+                return why;
+            note_first_file(inputs, entries);
+            take(find_side_by_side(entries, answer_entries, answers, order), inputs, entries,
+                 answers, answer_entries);
+        }
+        return nullptr;
+    }
+
+    // Takes the cases of the folder given as `path`, whose full path is `full`, read by what
+    // it holds. Returns nullptr, or why it cannot be listed.
+    const char *given(const std::string &path, const std::string &full)
+    {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str()))
+            return reason;
+        if (const PackageLayout *layout = package_root(entries))
+            return package(path, *layout);
+        if (holds_numbered_tests(entries)) {
+            (void)numbered(path, entries);
+            return nullptr;
+        }
+        return folder(path, in_cases_folder(full));
     }
 };
 
@@ -204,15 +297,28 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         walk.roots.push_back(full);
     }
     walk.skip_out = folder_id(out, walk.out_id) == nullptr;
-    for (const std::string &f : given) {
-        const char *reason = walk.folder(f);
+    walk.order = options.order;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const char *reason = walk.given(given[i], walk.roots[i]);
         if (reason != nullptr)
-            return cannot_enter(f, reason);
+            return cannot_enter(given[i], reason);
+    }
+    if (!walk.no_answers.empty()) {
+        report_error(walk.no_answers + " holds tests without their answers N.a",
+                     "a standard package holds none: download the full package, or run its "
+                     "doall.sh; nothing written");
+        (void)finish_listing(options);
+        return kExitFailed;
     }
     if (walk.cases.empty()) {
         for (const auto &[what, why] : walk.left_out)
             report_error(what, why);
-        report_error("no case to copy", "nothing written");
+        report_error("no case to copy",
+                     "-o reads NAME.in with NAME.ans, .out or .sol; N with N.a; input/ with "
+                     "output/, in/ with out/, test_in/ with test_out/" +
+                         (walk.first_file.empty() ? std::string()
+                                                  : "; " + walk.first_file + " is none of them") +
+                         ": nothing written");
         (void)finish_listing(options);
         return kExitFailed;
     }

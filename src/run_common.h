@@ -1,5 +1,6 @@
 #pragma once
 
+#include "natural_order.h"
 #include "rename_noreplace.h"
 
 #include <cstddef>
@@ -23,6 +24,7 @@ std::string cases_text(std::size_t n);
 struct RunOptions {
     bool dry_run = false; ///< change nothing: list what the run would do
     bool verbose = false; ///< list each rename made, and .info written, as it happens
+    NameOrder order = NameOrder::natural; ///< of the cases of --all and -o, and of subfolders
     std::string folder;   ///< the FOLDER as typed, tidied, for paths in hints; "" for none
     std::string started_in; ///< the full path of the folder the tool was started in
 };

@@ -271,6 +271,47 @@ const std::vector<Folder> kFolders = {
      [] {
          return Snapshot{{"problem.yaml", "name: x"}, {"data", "<dir>"}};
      }},
+    // Every layout -o reads is a package's root: folders of inputs and outputs side by side.
+    {"InputAndOutputFolders",
+     [](const fs::path &d) {
+         fs::create_directories(d / "output");
+         write_file(d / "output" / "output00.txt", answer_of(1));
+         fs::create_directories(d / "input");
+         write_file(d / "input" / "input00.txt", input_of(1));
+     },
+     2, 1, {"<folder> holds none of the 2 cases: .info not written; a problem package: caseconv -o "
+            "upload . makes its upload"},
+     [] {
+         return Snapshot{{"input", "<dir>"}, {"output", "<dir>"}};
+     }},
+    // Numbered from 00: a count would leave case 00 behind, and a later --all add it last.
+    {"CasesFromZero",
+     [](const fs::path &d) {
+         for (int i = 0; i <= 2; ++i) {
+             write_file(d / padded_name(i, ".in"), input_of(i));
+             write_file(d / padded_name(i, ".ans"), answer_of(i));
+         }
+     },
+     3, 2, {"<folder> holds 00.in: its cases are numbered from 00, and a count takes 01 first: "
+            "nothing renamed; caseconv --all converts them"},
+     [] {
+         Snapshot s;
+         for (int i = 0; i <= 2; ++i) {
+             s[padded_name(i, ".in")] = input_of(i);
+             s[padded_name(i, ".ans")] = answer_of(i);
+         }
+         return s;
+     }},
+    {"AnswerOfZeroAlone",
+     [](const fs::path &d) {
+         make_cases(d, 1);
+         write_file(d / "00.ans", answer_of(0));
+     },
+     1, 2, {"<folder> holds 00.ans: its cases are numbered from 00, and a count takes 01 first: "
+            "nothing renamed; caseconv --all converts them"},
+     [] {
+         return Snapshot{{"01.in", input_of(1)}, {"01.ans", answer_of(1)}, {"00.ans", answer_of(0)}};
+     }},
     // Missing files before the first one found are still reported, in order.
     {"CaseOneInputMissing",
      [](const fs::path &d) {
@@ -561,6 +602,35 @@ const std::vector<CommandLine> kCommandLines = {
     {{"-o", "up", "--restore"}, false, 2, "", "-o and --restore: one at a time",
      Afterwards::untouched},
     {{"cases", "-o"}, false, 2, "", "-o needs a folder: caseconv -o OUT [FOLDER...]",
+     Afterwards::untouched},
+    // --order goes with --all and -o, and knows two words.
+    {{"--order", "text"},
+     true,
+     2,
+     "",
+     "--order with a run by count: only --all and -o take an order; a run by count goes by the "
+     "count",
+     Afterwards::untouched},
+    {{"--restore", "--order=natural"},
+     true,
+     2,
+     "",
+     "--order with --restore: only --all and -o take an order; --restore puts back the names it "
+     "kept",
+     Afterwards::untouched},
+    {{"--all", "--order", "bytes"},
+     true,
+     2,
+     "",
+     "unknown order bytes: --order natural or --order text",
+     Afterwards::untouched},
+    {{"--all", "--order"}, true, 2, "", "--order needs an order: --order natural or --order text",
+     Afterwards::untouched},
+    {{"-a", "--order=text", "-n"},
+     true,
+     0,
+     "write .caseconv-names: cases 1 to 2" + kEol + kListed,
+     "",
      Afterwards::untouched},
     // With -o, several folders; one that cannot be entered stops it before anything is written.
     {{"-o", "up", "cases", "12"}, false, 2, "", "cannot enter 12: " + reason_no_folder(),

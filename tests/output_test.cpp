@@ -225,32 +225,259 @@ std::vector<Copied> operator+(std::vector<Copied> a, const std::vector<Copied> &
 
 const std::string kNotOurs = "somebody's file";
 
+// Files that hold their own paths, as typed with '/'.
+void make_files(const fs::path &d, const std::vector<std::string> &paths)
+{
+    for (const std::string &path : paths) {
+        const fs::path file = d / utf8_path(path);
+        fs::create_directories(file.parent_path());
+        write_file(file, path);
+    }
+}
+
+std::string native(std::string path)
+{
+    for (std::size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1))
+        path.replace(at, 1, kSep);
+    return path;
+}
+
+// A case of files made by make_files.
+Copied made(const std::string &input, const std::string &answer)
+{
+    return {native(input), native(answer), input, answer};
+}
+
+// Polygon's tests 1..n as tests/01, tests/01.a; "99" before "100".
+std::vector<std::string> polygon_tests(int n)
+{
+    std::vector<std::string> paths;
+    for (int i = 1; i <= n; ++i) {
+        char name[16];
+        (void)std::snprintf(name, sizeof name, "tests/%02d", i);
+        paths.push_back(name);
+        paths.push_back(std::string(name) + ".a");
+    }
+    return paths;
+}
+
+std::vector<Copied> polygon_upload(int n, int skipped = 0)
+{
+    std::vector<Copied> c;
+    const std::vector<std::string> paths = polygon_tests(n);
+    for (std::size_t i = 0; i < paths.size(); i += 2)
+        if (static_cast<int>(i / 2) + 1 != skipped)
+            c.push_back(made(paths[i], paths[i + 1]));
+    return c;
+}
+
+// Files beside a package's cases that look like cases and are none.
+const std::vector<std::string> kKattisExtras = {
+    "data/invalid_output/w.in",        "data/invalid_output/w.ans",
+    "data/invalid_input/bad.in",       "data/invalid_answer/x.in",
+    "data/invalid_answer/x.ans",       "data/valid_output/v.in",
+    "data/valid_output/v.ans",         "data/secret/group1/invalid_input/b.in",
+    "input_validators/v/test.in",      "output_validators/v/test.in",
+    "output_validators/v/test.ans",    "submissions/accepted/s.in",
+    "attachments/a.in",                "data_source/gen/g.in",
+    "data/sample/1.out",               "data/sample/1.in.statement"};
+
 const std::vector<Package> kPackages = {
     {"SampleAndGroups", make_package, {"-o", "upload", "data" + kSep + "sample", "data" + kSep + "secret"}, "upload", 0,
      {}, [] { return upload(sample() + groups()); }},
     {"FoldersInTheOrderGiven", make_package,
      {"--output=upload", "data" + kSep + "secret", "data" + kSep + "sample"}, "upload", 0, {},
      [] { return upload(groups() + sample()); }},
-    // The package's root as the folder, and OUT inside it, which is no group of its own.
-    {"CurrentFolderWithOutInside",
+    // The package's root as the folder, and OUT inside it: the samples, then the secret data,
+    // and nothing else of the package, nor any case at its root.
+    {"KattisRootWithOutInside",
      [](const fs::path &d) {
          make_package(d);
          write_file(d / "0.in", "in root/0");
          write_file(d / "0.ans", "ans root/0");
+         make_files(d, kKattisExtras);
          fs::create_directory(d / "upload");
      },
-     {"--output", "upload"}, "upload", 0, {},
-     [] { return upload(std::vector<Copied>{{"0.in", "0.ans", "in root/0", "ans root/0"}} +
-                        sample() + groups()); }},
+     {"--output", "upload"}, "upload", 0, {}, [] { return upload(sample() + groups()); }},
+    {"KattisRootOfTheOldFormat",
+     [](const fs::path &d) {
+         make_package(d);
+         fs::remove(d / "problem.yaml");
+         write_file(d / "domjudge-problem.ini", "name=x");
+         make_files(d, kKattisExtras);
+     },
+     {"-o", "upload", "."}, "upload", 0, {}, [] { return upload(sample() + groups()); }},
+    // Its data folder, or a group in it: the validators' data is passed over wherever it lies.
+    {"KattisData",
+     [](const fs::path &d) {
+         make_package(d);
+         make_files(d, kKattisExtras);
+     },
+     {"-o", "upload", "data"}, "upload", 0, {}, [] { return upload(sample() + groups()); }},
+    {"KattisGroup",
+     [](const fs::path &d) {
+         make_package(d);
+         make_files(d, kKattisExtras);
+     },
+     {"-o", "upload", native("data/secret/group1")}, "upload", 0, {},
+     [] {
+         std::vector<Copied> c = groups();
+         c.resize(3);
+         return upload(c);
+     }},
+    // A Polygon package: its tests by number, 99 before 100, and nothing from files/ or
+    // statements/, which hold what looks like tests.
+    {"PolygonRoot",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", "<problem/>");
+         make_files(d, polygon_tests(101));
+         make_files(d, {"files/tests/validator-tests/01", "files/tests/validator-tests/01.a",
+                        "statements/english/example.01", "statements/english/example.01.a",
+                        "tests/1.in", "tests/1.ans"});
+     },
+     {"-o", "upload"}, "upload", 0, {}, [] { return upload(polygon_upload(101)); }},
+    {"PolygonTests",
+     [](const fs::path &d) { make_files(d, polygon_tests(12)); },
+     {"-o", "upload", "tests"}, "upload", 0, {}, [] { return upload(polygon_upload(12)); }},
+    {"PolygonAnswerMissing",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", "<problem/>");
+         make_files(d, polygon_tests(3));
+         fs::remove(d / "tests" / "02.a");
+     },
+     {"-o", "upload", "."}, "upload", 1,
+     {native("tests/02") + ": no answer file 02.a: left out"},
+     [] { return upload(polygon_upload(3, 2)); }},
+    // A standard package: its answers are made by its own scripts.
+    {"PolygonWithoutAnswers",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", "<problem/>");
+         make_files(d, {"tests/01", "tests/02", "doall.sh"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"tests holds tests without their answers N.a: a standard package holds none: download "
+      "the full package, or run its doall.sh; nothing written"},
+     nullptr},
+    // Inputs and outputs in folders side by side, as task formats lay them out.
+    {"CmsTask",
+     [](const fs::path &d) {
+         write_file(d / "task.yaml", "name: x");
+         for (const char *i : {"0", "1", "2", "10"})
+             make_files(d, {std::string("input/input") + i + ".txt",
+                            std::string("output/output") + i + ".txt"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         std::vector<Copied> c;
+         for (const char *i : {"0", "1", "2", "10"})
+             c.push_back(made(std::string("input/input") + i + ".txt",
+                              std::string("output/output") + i + ".txt"));
+         return upload(c);
+     }},
+    {"HackerRankFolder",
+     [](const fs::path &d) {
+         make_files(d, {"hr/input/input00.txt", "hr/output/output00.txt", "hr/input/input01.txt",
+                        "hr/output/output01.txt"});
+     },
+     {"-o", "upload", "hr"}, "upload", 0, {},
+     [] {
+         return upload({made("hr/input/input00.txt", "hr/output/output00.txt"),
+                        made("hr/input/input01.txt", "hr/output/output01.txt")});
+     }},
+    {"AtCoderTask",
+     [](const fs::path &d) {
+         make_files(d, {"in/00_sample_00.txt", "out/00_sample_00.txt", "in/01_random_03.txt",
+                        "out/01_random_03.txt", "in/subtask_1_11.txt", "out/subtask_1_11.txt"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         return upload({made("in/00_sample_00.txt", "out/00_sample_00.txt"),
+                        made("in/01_random_03.txt", "out/01_random_03.txt"),
+                        made("in/subtask_1_11.txt", "out/subtask_1_11.txt")});
+     }},
+    // A stray input is told and left out; a stray output is no case and is not told.
+    {"YukicoderWithAStrayInput",
+     [](const fs::path &d) {
+         make_files(d, {"test_in/a", "test_out/a", "test_in/stray", "test_out/b"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {native("test_in/stray") + ": no answer file in test_out: left out"},
+     [] { return upload({made("test_in/a", "test_out/a")}); }},
+    {"LibraryCheckerTask",
+     [](const fs::path &d) {
+         write_file(d / "info.toml", "[[tests]]");
+         make_files(d, {"in/example_00.in", "out/example_00.out", "in/random_07.in",
+                        "out/random_07.out"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         return upload({made("in/example_00.in", "out/example_00.out"),
+                        made("in/random_07.in", "out/random_07.out")});
+     }},
+    {"SolAnswers",
+     [](const fs::path &d) {
+         make_files(d, {"numbers.01p-12.in", "numbers.01p-12.sol", "numbers.02-12.in",
+                        "numbers.02-12.sol", "numbers.03-12.in", "numbers.03-12.ans",
+                        "numbers.03-12.sol"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         return upload({made("numbers.01p-12.in", "numbers.01p-12.sol"),
+                        made("numbers.02-12.in", "numbers.02-12.sol"),
+                        made("numbers.03-12.in", "numbers.03-12.ans")});
+     }},
+    // As the judge runs them: 10 before 2, group10 before group2.
+    {"OrderText",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans", "t/10.in", "t/10.ans",
+                        "t/group2/1.in", "t/group2/1.ans", "t/group10/1.in", "t/group10/1.ans"});
+     },
+     {"-o", "upload", "--order", "text", "t"}, "upload", 0, {},
+     [] {
+         return upload({made("t/1.in", "t/1.ans"), made("t/10.in", "t/10.ans"),
+                        made("t/2.in", "t/2.ans"), made("t/group10/1.in", "t/group10/1.ans"),
+                        made("t/group2/1.in", "t/group2/1.ans")});
+     }},
+    {"OrderTextSideBySide",
+     [](const fs::path &d) {
+         for (const char *i : {"1", "2", "10"})
+             make_files(d, {std::string("input/input") + i + ".txt",
+                            std::string("output/output") + i + ".txt"});
+     },
+     {"-o", "upload", "--order=text"}, "upload", 0, {},
+     [] {
+         std::vector<Copied> c;
+         for (const char *i : {"1", "10", "2"})
+             c.push_back(made(std::string("input/input") + i + ".txt",
+                              std::string("output/output") + i + ".txt"));
+         return upload(c);
+     }},
+    // Polygon's tests go by their number, whatever the order asked.
+    {"OrderTextPolygon",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", "<problem/>");
+         make_files(d, polygon_tests(101));
+     },
+     {"-o", "upload", "--order", "text"}, "upload", 0, {},
+     [] { return upload(polygon_upload(101)); }},
     {"UnpairedFiles",
      [](const fs::path &d) {
          make_case(d / "t", "1");
          write_file(d / "t" / "2.in", "lonely");
      },
-     {"-o", "upload", "t"}, "upload", 1, {"t" + kSep + "2.in: no answer file 2.ans or 2.out: left out"},
+     {"-o", "upload", "t"}, "upload", 1, {"t" + kSep + "2.in: no answer file 2.ans, 2.out or 2.sol: left out"},
      [] { return upload({from("t", "t", "1")}); }},
-    {"NoCase", [](const fs::path &d) { write_file(d / "notes.txt", "x"); },
-     {"-o", "upload"}, "upload", 1, {"no case to copy: nothing written"}, nullptr},
+    {"NoCase", [](const fs::path &d) { make_files(d, {"tests/notes.txt", "tests/01"}); },
+     {"-o", "upload", "tests"}, "upload", 1,
+     {"no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; input/ with "
+      "output/, in/ with out/, test_in/ with test_out/; " + native("tests/01") +
+      " is none of them: nothing written"},
+     nullptr},
+    {"EmptyFolder", [](const fs::path &d) { fs::create_directory(d / "t"); },
+     {"-o", "upload", "t"}, "upload", 1,
+     {"no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; input/ with "
+      "output/, in/ with out/, test_in/ with test_out/: nothing written"},
+     nullptr},
     {"MissingFolder", make_package, {"-o", "upload", "data" + kSep + "sample", "nowhere"}, "upload", 2,
      {"cannot enter nowhere: " + reason_no_folder()}, nullptr},
     {"OutOfSomeoneElse",
