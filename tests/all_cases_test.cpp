@@ -99,6 +99,7 @@ struct AllFolder {
     int status;
     std::vector<std::string> messages; // "<folder>" stands for the folder's full name
     std::function<Snapshot()> after;
+    std::vector<std::string> options = {}; // after --all
 };
 
 void PrintTo(const AllFolder &f, std::ostream *os)
@@ -166,9 +167,16 @@ TEST_P(AllFolders, AreConvertedWholeAndForeseen)
     }
     const Snapshot before = snapshot(dir_.path());
 
-    const ToolRun dry = run_tool(dir_.path(), "", {"--all", "-n"});
+    std::vector<std::string> all = {"--all"};
+    all.insert(all.end(), f.options.begin(), f.options.end());
+    const auto with = [&all](const char *option) {
+        std::vector<std::string> args = all;
+        args.emplace_back(option);
+        return args;
+    };
+    const ToolRun dry = run_tool(dir_.path(), "", with("-n"));
     EXPECT_EQ(snapshot(dir_.path()), before) << "the dry run changed the folder";
-    const ToolRun real = run_tool(dir_.path(), "", {"--all", "--verbose"});
+    const ToolRun real = run_tool(dir_.path(), "", with("--verbose"));
     const Snapshot after = snapshot(dir_.path());
 
     EXPECT_EQ(real.status, f.status);
@@ -187,7 +195,7 @@ TEST_P(AllFolders, AreConvertedWholeAndForeseen)
         << dry.out;
 
     // A second run finds everything done and says nothing new.
-    const ToolRun again = run_tool(dir_.path(), "", {"--all"});
+    const ToolRun again = run_tool(dir_.path(), "", all);
     if (f.status != 2) {
         EXPECT_EQ(snapshot(dir_.path()), after);
         EXPECT_EQ(again.err, real.err);
@@ -270,6 +278,14 @@ const std::vector<AllFolder> kAllFolders = {
      }},
     {"SpacesAndScripts", [](const fs::path &d) { make_named(d, kScripts); }, 0, {},
      [] { return converted_from(kScripts); }},
+    // As a judge that sorts names as text runs them: 10 before 2.
+    {"OrderText", [](const fs::path &d) { make_named(d, kUnpadded); }, 0, {},
+     [] {
+         return converted_from(numbered("", {1, 10, 11, 12, 2, 3, 4, 5, 6, 7, 8, 9}));
+     },
+     {"--order", "text"}},
+    {"OrderNatural", [](const fs::path &d) { make_named(d, kUnpadded); }, 0, {},
+     [] { return converted_from(kUnpadded); }, {"--order=natural"}},
     // After a run by count: the new cases come after the dotted ones.
     {"AfterACountRun",
      [](const fs::path &d) {

@@ -414,6 +414,10 @@ const std::vector<Package> kPackages = {
          return upload({made("in/example_00.in", "out/example_00.out"),
                         made("in/random_07.in", "out/random_07.out")});
      }},
+    // A folder named in, with no out beside it, is a group like any other.
+    {"FolderNamedInAlone",
+     [](const fs::path &d) { make_files(d, {"t/in/1.in", "t/in/1.ans", "t/out.txt"}); },
+     {"-o", "upload", "t"}, "upload", 0, {}, [] { return upload({made("t/in/1.in", "t/in/1.ans")}); }},
     {"SolAnswers",
      [](const fs::path &d) {
          make_files(d, {"numbers.01p-12.in", "numbers.01p-12.sol", "numbers.02-12.in",
