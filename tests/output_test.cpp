@@ -398,11 +398,15 @@ const std::vector<Package> kPackages = {
     // A stray input is told and left out; a stray output is no case and is not told.
     {"YukicoderWithAStrayInput",
      [](const fs::path &d) {
-         make_files(d, {"test_in/a", "test_out/a", "test_in/stray", "test_out/b"});
+         make_files(d, {"test_in/a", "test_out/a", "test_in/stray", "test_out/b",
+                        "test_in/input_b", "test_out/input_b"});
      },
      {"-o", "upload"}, "upload", 1,
      {native("test_in/stray") + ": no answer file in test_out: left out"},
-     [] { return upload({made("test_in/a", "test_out/a")}); }},
+     [] {
+         return upload({made("test_in/a", "test_out/a"),
+                        made("test_in/input_b", "test_out/input_b")});
+     }},
     {"LibraryCheckerTask",
      [](const fs::path &d) {
          write_file(d / "info.toml", "[[tests]]");
