@@ -281,6 +281,10 @@ const char *copy_to_temp(const char *source, const char *temp)
         if (to.fd < 0)
             return system_reason(errno);
         err = copy_bytes(from.fd, to.fd, st.st_size);
+        // The source's time on the copy: a refresh takes a copy with it as up to date.
+        const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        if (err == 0 && futimens(to.fd, times) != 0)
+            err = errno;
     }
     if (err != 0)
         (void)unlink(temp);
@@ -294,4 +298,21 @@ const char *sync_folder(const char *path)
     if (folder.fd < 0 || syncfs(folder.fd) != 0)
         return system_reason(errno);
     return nullptr;
+}
+
+const char *file_stamp(const char *path, FileStamp &stamp)
+{
+    struct stat st {};
+    if (lstat(path, &st) != 0)
+        return system_reason(errno);
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return nullptr;
+}
+
+const char *rename_replacing(const char *from, const char *to)
+{
+    return rename(from, to) == 0 ? nullptr : system_reason(errno);
 }

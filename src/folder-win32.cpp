@@ -235,3 +235,25 @@ const char *sync_folder(const char * /*path*/)
 {
     return nullptr;
 }
+
+const char *file_stamp(const char *path, FileStamp &stamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(to_wide(path).c_str(), GetFileExInfoStandard, &data))
+        return system_reason(GetLastError());
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                  FILE_ATTRIBUTE_DEVICE)) != 0)
+        return kNotRegularFile;
+    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime);
+    return nullptr;
+}
+
+const char *rename_replacing(const char *from, const char *to)
+{
+    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+               ? nullptr
+               : system_reason(GetLastError());
+}

@@ -1,5 +1,8 @@
 #include "folder.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 // '/' everywhere, and the platform's own separator.
@@ -41,4 +44,42 @@ std::string join_path(std::string_view folder, std::string_view name)
         std::string_view(kPathSeparators).find(path.back()) == std::string_view::npos)
         path += kFolderSeparator;
     return path.append(name);
+}
+
+std::string relative_path(std::string_view from, std::string_view to)
+{
+    const auto parts = [](std::string_view path) {
+        std::vector<std::string_view> list;
+        std::size_t i = 0;
+        while (i < path.size()) {
+            std::size_t end = i;
+            while (end < path.size() && !is_separator(path[end]))
+                ++end;
+            if (end > i)
+                list.push_back(path.substr(i, end - i));
+            i = end + 1;
+        }
+        return list;
+    };
+    const std::vector<std::string_view> a = parts(from);
+    const std::vector<std::string_view> b = parts(to);
+    // The parts that name a root of Windows: a drive ("C:") or a share ("\\server\share").
+    const auto root_parts = [](std::string_view path) -> std::size_t {
+        if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]))
+            return 2;
+        return !path.empty() && !is_separator(path[0]) ? 1 : 0;
+    };
+    const std::size_t root = root_parts(from);
+    if (root != root_parts(to) || a.size() < root || b.size() < root ||
+        !std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(root), b.begin()))
+        return std::string(to);
+    std::size_t common = 0;
+    while (common < a.size() && common < b.size() && a[common] == b[common])
+        ++common;
+    std::string path;
+    for (std::size_t i = common; i < a.size(); ++i)
+        path = join_path(path, "..");
+    for (std::size_t i = common; i < b.size(); ++i)
+        path = join_path(path, b[i]);
+    return path.empty() ? "." : path;
 }

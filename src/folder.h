@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ std::string tidy_path(std::string_view typed);
 /// `name` inside `folder`, joined by the platform's separator where `folder` does not end in
 /// one of kPathSeparators; `name` alone where `folder` is "".
 std::string join_path(std::string_view folder, std::string_view name);
+
+/// The path that leads from the folder `from` to `to`, both full paths as resolve_path gives
+/// them: "../data/sample". `to` itself where no relative path leads there (another drive).
+std::string relative_path(std::string_view from, std::string_view to);
 
 /// What a folder entry is, without following a symbolic link.
 enum class EntryKind { file, link, folder, other };
@@ -87,8 +92,9 @@ inline bool lies_inside(std::string_view full, std::string_view root)
 
 /// Copies the regular file `source` whole into `temp`, a new file (one an interrupted run left
 /// there is removed first), by the file system's own copy where it has one (a reflink or
-/// copy_file_range on Linux, CopyFileExW on Windows) and the bytes otherwise. On Windows the
-/// copy is flushed to the disk; on POSIX sync_folder does that for many copies at once.
+/// copy_file_range on Linux, CopyFileExW on Windows) and the bytes otherwise. The copy keeps
+/// the source's modification time. On Windows the copy is flushed to the disk; on POSIX
+/// sync_folder does that for many copies at once.
 /// Returns nullptr, or the reason (kNotRegularFile for anything but a regular file); `temp` is
 /// gone on a failure.
 const char *copy_to_temp(const char *source, const char *temp);
@@ -97,3 +103,20 @@ const char *copy_to_temp(const char *source, const char *temp);
 /// afterwards is whole under its new name after a power cut too. Returns nullptr, or the
 /// system's reason.
 const char *sync_folder(const char *path);
+
+/// A regular file's size and modification time: a copy that keeps both is taken as its
+/// source's, as rsync takes it by default.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; ///< in the platform's finest unit
+    bool operator==(const FileStamp &) const = default;
+};
+
+/// Fills `stamp` for `path`, a regular file; a symbolic link is not followed. Returns nullptr,
+/// or the reason: the system's, or kNotRegularFile.
+const char *file_stamp(const char *path, FileStamp &stamp);
+
+/// Renames `from` to `to`, replacing the file there at once, so that `to` is always the one or
+/// the other; a symbolic link at `to` is replaced itself, never written through. Returns
+/// nullptr, or the system's reason.
+const char *rename_replacing(const char *from, const char *to);

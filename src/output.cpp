@@ -199,22 +199,24 @@ struct Walk {
     }
 };
 
-// Whether `name` is one a run of -o over `count` cases leaves in OUT, or a cut one leaves.
-bool is_own_output(const std::string &name, int count)
+// Whether `name` is one that a run of -o leaves in OUT, or a cut one leaves.
+bool is_own_output(const std::string &name)
 {
-    const int n = dotted_number(name);
-    return (n >= 1 && n <= count) || name == ".info" || name == kNamesFile || name == kNamesTemp ||
-           name.starts_with(kCopyPrefix);
+    return dotted_number(name) != 0 || name == ".info" || name == kNamesFile ||
+           name == kNamesTemp || name.starts_with(kCopyPrefix);
 }
 
 struct PendingCopy {
     std::string temp;
     std::string target;
-    std::string shown; ///< the copy as listed: "copy FROM TARGET"
+    std::string shown;     ///< the copy as listed: "copy FROM TARGET"
+    std::string source;    ///< the file read
+    bool replaces = false; ///< an older copy is there under the dotted name
 };
 
-// Flushes a batch of copies to the disk, then gives each its dotted name, never replacing
-// anything. Returns whether something failed, which was reported.
+// Flushes a batch of copies to the disk, then gives each its dotted name: in place of an older
+// copy at once, or never replacing anything. Returns whether something failed, which was
+// reported.
 bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOptions &options)
 {
     bool failed = false;
@@ -225,7 +227,12 @@ bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOpt
         failed = true;
     }
     for (const PendingCopy &p : batch) {
-        RenameResult result = rename_noreplace(p.temp.c_str(), p.target.c_str());
+        RenameResult result{Outcome::renamed, nullptr};
+        if (!p.replaces) {
+            result = rename_noreplace(p.temp.c_str(), p.target.c_str());
+        } else if (const char *reason = rename_replacing(p.temp.c_str(), p.target.c_str())) {
+            result = {Outcome::failed, reason};
+        }
         if (result.outcome != Outcome::renamed)
             (void)remove_file(p.temp.c_str());
         failed = report_step(p.shown, result, options) || failed;
@@ -234,42 +241,103 @@ bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOpt
     return failed;
 }
 
-// Copies every file of `cases` that OUT does not hold yet. Returns whether something failed.
-bool copy_cases(const char *out, const std::vector<CaseCopy> &cases,
-                const std::unordered_set<std::string> &present, const RunOptions &options)
+// Whether the copy `target` in OUT is its source's: a regular file of the same size and
+// modification time.
+bool up_to_date(const std::string &target, const std::string &source)
 {
-    bool failed = false;
-    std::vector<PendingCopy> batch;
+    FileStamp copy;
+    FileStamp original;
+    return file_stamp(target.c_str(), copy) == nullptr &&
+           file_stamp(source.c_str(), original) == nullptr && copy == original;
+}
+
+// The copies OUT needs for `cases`, where it holds `present`: a file it lacks, or holds older
+// than its source.
+std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCopy> &cases,
+                                       const std::unordered_set<std::string> &present)
+{
+    std::vector<PendingCopy> needed;
     for (const CaseCopy &c : cases) {
         for (const bool input : {true, false}) {
             char name[24];
             (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c.shown.number);
-            if (present.contains(name))
-                continue;
             std::string temp(kCopyPrefix);
-            PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {}};
+            PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {},
+                          input ? c.input : c.answer, present.contains(name)};
+            if (p.replaces && up_to_date(p.target, p.source))
+                continue;
             p.shown = "copy " + (input ? c.shown.input : c.shown.answer) + " " + p.target;
-            if (options.dry_run) {
-                failed = report_step(p.shown, {Outcome::renames, nullptr}, options) || failed;
-                continue;
-            }
-            const std::string &from = input ? c.input : c.answer;
-            if (const char *reason = copy_to_temp(from.c_str(), p.temp.c_str())) {
-                report_error(p.shown, reason);
-                failed = true;
-                continue;
-            }
-            batch.push_back(std::move(p));
-            if (batch.size() == kBatch)
-                failed = finish_batch(out, batch, options) || failed;
+            needed.push_back(std::move(p));
         }
     }
-    failed = finish_batch(out, batch, options) || failed;
-    // What a cut run left under a temporary name that no copy took this time.
-    for (const std::string &name : present)
-        if (!options.dry_run && name.starts_with(kCopyPrefix))
-            (void)remove_file(join_path(out, name).c_str());
-    return failed;
+    return needed;
+}
+
+// Makes the copies `needed`, in that order. Returns whether something failed.
+bool copy_cases(const char *out, std::vector<PendingCopy> &needed, const RunOptions &options)
+{
+    bool failed = false;
+    std::vector<PendingCopy> batch;
+    for (PendingCopy &p : needed) {
+        if (options.dry_run) {
+            failed = report_step(p.shown, {Outcome::renames, nullptr}, options) || failed;
+            continue;
+        }
+        if (const char *reason = copy_to_temp(p.source.c_str(), p.temp.c_str())) {
+            report_error(p.shown, reason);
+            failed = true;
+            continue;
+        }
+        batch.push_back(std::move(p));
+        if (batch.size() == kBatch)
+            failed = finish_batch(out, batch, options) || failed;
+    }
+    return finish_batch(out, batch, options) || failed;
+}
+
+// The names file's line that tells which folders an OUT was made from, as paths from OUT
+// itself: the same folders however they were typed, and from wherever.
+std::string folders_line(const std::string &out_full, const std::vector<std::string> &roots)
+{
+    std::string line = "# folders, from OUT:";
+    for (const std::string &root : roots) {
+        const std::string path = relative_path(out_full, root);
+        line.append("\t").append(fits_on_a_line(path) ? path : "?");
+    }
+    return line;
+}
+
+// The full path OUT has, or would have once made.
+std::string full_path_of(const char *out, bool exists)
+{
+    std::string full;
+    if (exists)
+        return resolve_path(out, full) == nullptr ? full : std::string(out);
+    const std::string path = tidy_path(out);
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    const std::string parent = cut == std::string::npos ? "." : path.substr(0, cut + 1);
+    if (resolve_path(parent.c_str(), full) != nullptr)
+        return path;
+    return join_path(full, cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+// The second line of the names file `text`; empty where it has none.
+std::string_view second_line(std::string_view text)
+{
+    const std::size_t first = text.find('\n');
+    if (first == std::string_view::npos)
+        return {};
+    text.remove_prefix(first + 1);
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// Whether the .info at `path` holds what a run over `count` cases writes.
+bool info_holds(const std::string &path, int count)
+{
+    bool found = false;
+    std::string text;
+    return read_own_file(path.c_str(), found, text) == nullptr && found &&
+           text == std::to_string(count) + kLineEnd + "1000" + kLineEnd;
 }
 
 } // namespace
@@ -323,6 +391,12 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         return kExitFailed;
     }
 
+    // OUT: made, empty, or one this same command made, to be brought up to date.
+    bool existed = false;
+    if (const char *reason = dry_run ? preview_make_folder(out, existed) : make_folder(out, existed)) {
+        report_error(std::string("cannot make ") + out, reason);
+        return kExitUsage;
+    }
     std::vector<NamedCase> numbered;
     numbered.reserve(walk.cases.size());
     for (CaseCopy &c : walk.cases) {
@@ -330,15 +404,13 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         numbered.push_back(c.shown);
     }
     const int count = static_cast<int>(numbered.size());
-    const std::string names = format_names({}, numbered, kLineEnd);
+    std::string names = format_names({}, numbered, kLineEnd);
+    names.insert(names.find(kLineEnd) + std::string_view(kLineEnd).size(),
+                 folders_line(full_path_of(out, existed), walk.roots) + kLineEnd);
 
-    // OUT: made, empty, or this same run's, cut short.
-    bool existed = false;
-    if (const char *reason = dry_run ? preview_make_folder(out, existed) : make_folder(out, existed)) {
-        report_error(std::string("cannot make ") + out, reason);
-        return kExitUsage;
-    }
     std::unordered_set<std::string> present;
+    std::vector<std::string> surplus; // dotted copies of cases that are gone
+    std::string kept;
     if (existed) {
         std::vector<FolderEntry> entries;
         if (const char *reason = list_folder(entries, out)) {
@@ -346,22 +418,28 @@ int run_output(const char *out, const std::vector<const char *> &folders,
             return kExitUsage;
         }
         bool ours = true;
-        bool temps_only = true; // as a run cut before its names file was in place leaves it
         for (const FolderEntry &e : entries) {
-            ours = ours && is_own_output(e.name, count) && e.kind == EntryKind::file;
-            temps_only = temps_only && (e.name == kNamesTemp || e.name.starts_with(kCopyPrefix));
+            ours = ours && is_own_output(e.name) && e.kind == EntryKind::file;
             present.insert(e.name);
+            if (dotted_number(e.name) > count)
+                surplus.push_back(e.name);
         }
-        std::string kept;
         bool found = false;
         const std::string names_path = join_path(out, kNamesFile);
-        const bool same = read_own_file(names_path.c_str(), found, kept) == nullptr && found &&
-                          kept == names;
-        if (!ours || (!temps_only && !same)) {
-            report_error(std::string(out) + " holds " +
-                             (present.contains(kNamesFile) ? "the cases of another run"
-                                                           : "files that are not these cases'"),
-                         "nothing copied; -o takes an empty folder, or finishes its own");
+        const bool readable = read_own_file(names_path.c_str(), found, kept) == nullptr && found;
+        // Without its names file, an OUT holds only what a run cut before writing it left.
+        const bool named = readable && second_line(kept) == second_line(names);
+        const bool temps_only = std::all_of(present.begin(), present.end(), [](const auto &n) {
+            return n == kNamesTemp || n.starts_with(kCopyPrefix);
+        });
+        if (ours && found && !named) {
+            report_error(std::string(out) + " holds the cases of other folders",
+                         std::string("nothing copied; remove ") + out + ", or name another OUT");
+            return kExitUsage;
+        }
+        if (!ours || (!named && !temps_only)) {
+            report_error(std::string(out) + " holds files that are not these cases'",
+                         "nothing copied; -o takes an empty folder, or one it made");
             return kExitUsage;
         }
     }
@@ -369,7 +447,14 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     for (const auto &[what, why] : walk.left_out)
         report_error(what, why);
     bool failed = !walk.left_out.empty();
-    if (!present.contains(kNamesFile)) {
+    std::vector<PendingCopy> needed = copies_needed(out, walk.cases, present);
+    std::sort(surplus.begin(), surplus.end(), [](const std::string &a, const std::string &b) {
+        return natural_less(a, b);
+    });
+    const bool renamed_cases = kept != names;
+    const bool changes = !needed.empty() || !surplus.empty();
+    // Written before the first change, so that a cut run is finished by the same command.
+    if (renamed_cases) {
         const std::string path = join_path(out, kNamesFile);
         const char *reason =
             dry_run ? nullptr
@@ -384,10 +469,37 @@ int run_output(const char *out, const std::vector<const char *> &folders,
             failed = list_line("write " + path + line, options) || failed;
         }
     }
-    failed = copy_cases(out, walk.cases, present, options) || failed;
+    // An OUT with .info is whole: it goes while the copies change, and comes back last. The
+    // names file alone, where the same folders were typed otherwise, is no change of theirs.
+    const std::string info_path = join_path(out, ".info");
+    if (changes && present.contains(".info") && !dry_run) {
+        if (const char *reason = remove_file(info_path.c_str())) {
+            report_error("cannot remove " + info_path, reason + std::string(": nothing copied"));
+            return kExitFailed;
+        }
+        present.erase(".info");
+    }
+    failed = copy_cases(out, needed, options) || failed;
+    for (const std::string &name : surplus) {
+        const std::string path = join_path(out, name);
+        const char *reason = dry_run ? nullptr : remove_file(path.c_str());
+        if (reason != nullptr) {
+            report_error("cannot remove " + path, reason);
+            failed = true;
+        } else if (dry_run || options.verbose) {
+            failed = list_line("remove " + path, options) || failed;
+        }
+    }
+    // What a cut run left under a temporary name that no copy took this time.
+    for (const std::string &name : present)
+        if (!dry_run && name.starts_with(kCopyPrefix))
+            (void)remove_file(join_path(out, name).c_str());
+
     // .info last: a folder with it is whole. It is written in OUT as the other runs write it
     // in theirs; a dry run with no OUT yet has none to look at.
-    if (dry_run && !existed) {
+    if (!changes && present.contains(".info") && info_holds(info_path, count)) {
+        // Nothing changed: nothing to say.
+    } else if (dry_run && !existed) {
         failed = list_line("write .info: " + std::to_string(count) + ", 1000", options) || failed;
     } else if (const char *reason = enter_folder(out)) {
         report_error(std::string("cannot enter ") + out, reason);

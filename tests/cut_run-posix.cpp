@@ -20,6 +20,10 @@ bool changes_something(long nr)
     case SYS_renameat:
     case SYS_linkat:
     case SYS_unlinkat:
+    case SYS_copy_file_range:
+    case SYS_ioctl:
+    case SYS_utimensat:
+    case SYS_mkdirat:
 #ifdef SYS_rename
     case SYS_rename:
     case SYS_link:

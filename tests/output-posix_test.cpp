@@ -66,6 +66,51 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
     EXPECT_GT(cut, 20) << "the run was never cut among its copies";
 }
 
+// A refresh that renumbers (a case added in the middle, one removed), cut before each step in
+// turn: the same command again ends with the OUT a fresh run makes.
+TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
+{
+    if (std::getenv("QEMU_AARCH64") != nullptr)
+        GTEST_SKIP() << "the user-mode emulator cannot be traced";
+    const std::vector<std::string> args = {"-o", "up", "t"};
+    const auto make = [&args](const fs::path &d) {
+        fs::create_directory(d / "t");
+        for (const char *base : {"1", "2", "5", "10"}) {
+            write_file(d / "t" / (std::string(base) + ".in"), std::string("in ") + base);
+            write_file(d / "t" / (std::string(base) + ".ans"), std::string("ans ") + base);
+        }
+        EXPECT_EQ(run_tool(d, "", args).status, 0);
+        write_file(d / "t" / "3.in", "in 3");
+        write_file(d / "t" / "3.ans", "ans 3");
+        fs::remove(d / "t" / "10.in");
+        fs::remove(d / "t" / "10.ans");
+        write_file(d / "t" / "1.ans", "ANS 1");
+    };
+    TempDir fresh;
+    make(fresh.path());
+    fs::remove_all(fresh.path() / "up");
+    ASSERT_EQ(run_tool(fresh.path(), "", args).status, 0);
+    const Snapshot expected = snapshot(fresh.path() / "up");
+
+    int cut = 0;
+    for (int step = 1; step < 300; ++step) {
+        SCOPED_TRACE("cut before step " + std::to_string(step));
+        TempDir dir;
+        make(dir.path());
+        ToolRun first;
+        if (!run_cut_before(dir.path(), args, step, first)) {
+            EXPECT_EQ(first.status, 0);
+            break;
+        }
+        ++cut;
+        const ToolRun second = run_tool(dir.path(), "", args);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.err, "");
+        ASSERT_EQ(snapshot(dir.path() / "up"), expected);
+    }
+    EXPECT_GT(cut, 10) << "the refresh was never cut among its copies";
+}
+
 mode_t mode_of(const fs::path &path)
 {
     struct stat st {};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -120,6 +121,11 @@ struct Package {
     int status;
     std::vector<std::string> messages;
     std::function<Snapshot()> after; // OUT afterwards; empty for no OUT
+    // For an OUT that make() filled by an earlier run: what the run lists, and that it ends as
+    // a fresh run's OUT.
+    std::vector<std::string> refreshed = {};
+    bool refresh = false;
+    std::string from = {}; // the folder of the package the command runs in
 };
 
 void PrintTo(const Package &p, std::ostream *os)
@@ -128,6 +134,42 @@ void PrintTo(const Package &p, std::ostream *os)
 }
 
 class Packages : public ::testing::TestWithParam<Package> {};
+
+// The FOLDERs of a command line of -o.
+std::vector<std::string> folders_of(const std::vector<std::string> &args)
+{
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "-o" || a == "--output" || a == "--order")
+            ++i;
+        else if (a.rfind("--", 0) != 0)
+            folders.push_back(a);
+    }
+    return folders.empty() ? std::vector<std::string>{"."} : folders;
+}
+
+// OUT's names file has a second line that names the FOLDERs as paths from OUT: takes it off
+// `out`, once it is found to be right.
+void take_folders_line(Snapshot &out, const fs::path &dir, const Package &p)
+{
+    auto names = out.find(".caseconv-names");
+    if (names == out.end())
+        return;
+    std::string expected = "# folders, from OUT:";
+    for (const std::string &f : folders_of(p.args))
+        expected +=
+            "\t" + utf8_name(fs::relative(fs::canonical(dir / utf8_path(p.from) / utf8_path(f)),
+                                          fs::weakly_canonical(dir / utf8_path(p.out))));
+    std::string &text = names->second;
+    const std::size_t start = text.find('\n') + 1;
+    const std::size_t end = text.find('\n', start) + 1;
+    std::string line = text.substr(start, end - start - 1);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    EXPECT_EQ(line, expected);
+    text.erase(start, end - start);
+}
 
 TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
 {
@@ -157,15 +199,25 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
     for (const std::string &m : p.messages)
         messages += line(m);
 
-    const ToolRun dry = run_tool(dir.path(), "", p.args + std::vector<std::string>{"-n"});
+    const fs::path here = dir.path() / utf8_path(p.from);
+    const ToolRun dry = run_tool(here, "", p.args + std::vector<std::string>{"-n"});
     EXPECT_EQ(fs::exists(out), out_before) << "the dry run made OUT";
-    const ToolRun real = run_tool(dir.path(), "", p.args + std::vector<std::string>{"-v"});
+    if (out_before) {
+        EXPECT_EQ(out_now(), out_was) << "the dry run changed OUT";
+    }
+    const ToolRun real = run_tool(here, "", p.args + std::vector<std::string>{"-v"});
     EXPECT_EQ(real.status, p.status);
     EXPECT_EQ(real.err, messages);
     EXPECT_EQ(tree(dir.path(), out), package) << "the package changed";
+    // OUT as the row has it, once its names file's line of folders is found right.
+    const auto out_after = [&] {
+        Snapshot s = snapshot(out);
+        take_folders_line(s, dir.path(), p);
+        return s;
+    };
     if (p.after) {
         ASSERT_TRUE(fs::is_directory(out));
-        EXPECT_EQ(snapshot(out), p.after());
+        EXPECT_EQ(out_after(), p.after());
     } else {
         EXPECT_EQ(fs::exists(out), out_before);
         if (out_before) {
@@ -180,14 +232,32 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
             EXPECT_EQ(real.out, listing(p.out, p.after()));
         }
     }
+    if (p.refresh) {
+        std::string listed;
+        for (const std::string &l : p.refreshed)
+            listed += l + kEol;
+        EXPECT_EQ(real.out, listed);
+        EXPECT_EQ(dry.out, real.out) << "the verbose run lists what the dry run foresaw";
+        // OUT is what a fresh run of the same command makes beside it.
+        std::vector<std::string> args = p.args;
+        const auto o = std::find(args.begin(), args.end(), "-o");
+        ASSERT_NE(o, args.end());
+        *(o + 1) += "-fresh";
+        ASSERT_EQ(run_tool(here, "", args).status, real.status);
+        const fs::path fresh = dir.path() / utf8_path(p.out + "-fresh");
+        Snapshot made = snapshot(fresh);
+        Snapshot refreshed = snapshot(out);
+        fs::remove_all(fresh);
+        EXPECT_EQ(refreshed, made);
+    }
 
     // The same command again finds OUT whole: it copies nothing, and nothing changes.
     if (p.after) {
-        const ToolRun again = run_tool(dir.path(), "", p.args + std::vector<std::string>{"-v"});
+        const ToolRun again = run_tool(here, "", p.args + std::vector<std::string>{"-v"});
         EXPECT_EQ(again.status, real.status);
         EXPECT_EQ(again.err, real.err);
-        EXPECT_EQ(again.out.find("copy "), std::string::npos) << again.out;
-        EXPECT_EQ(snapshot(out), p.after());
+        EXPECT_EQ(again.out, "");
+        EXPECT_EQ(out_after(), p.after());
     }
 }
 
@@ -496,7 +566,7 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload", "data" + kSep + "sample"}, "upload", 2,
      {"upload holds files that are not these cases': nothing copied; -o takes an empty folder, "
-      "or finishes its own"},
+      "or one it made"},
      nullptr},
     {"OutOfOtherCases",
      [](const fs::path &d) {
@@ -509,8 +579,103 @@ const std::vector<Package> kPackages = {
                     "# caseconv names: number, input, answer" + kEol + "1\tx.in\tx.ans" + kEol);
      },
      {"-o", "upload", "data" + kSep + "sample"}, "upload", 2,
-     {"upload holds the cases of another run: nothing copied; -o takes an empty folder, or "
-      "finishes its own"},
+     {"upload holds the cases of other folders: nothing copied; remove upload, or name another "
+      "OUT"},
+     nullptr},
+    // The same command again after the package changed: OUT becomes what a fresh run makes.
+    {"RefreshAnswerFixed",
+     [](const fs::path &d) {
+         make_package(d);
+         run_tool(d, "", {"-o", "upload", "data"});
+         const fs::path fixed = d / "data" / "secret" / "group1" / "2.ans";
+         const auto was = fs::last_write_time(fixed);
+         write_file(fixed, "ANS group1/2");
+         fs::last_write_time(fixed, was + std::chrono::seconds(2));
+     },
+     {"-o", "upload", "data"}, "upload", 0, {},
+     [] {
+         std::vector<Copied> c = sample() + groups();
+         c[3].answer_text = "ANS group1/2";
+         return upload(c);
+     },
+     {"copy " + native("data/secret/group1/2.ans") + " " + native("upload/.4.out"),
+      "write .info: 11, 1000"},
+     true},
+    {"RefreshCaseAdded",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans", "t/10.in", "t/10.ans"});
+         run_tool(d, "", {"-o", "upload", "t"});
+         make_files(d, {"t/3.in", "t/3.ans"});
+     },
+     {"-o", "upload", "t"}, "upload", 0, {},
+     [] {
+         return upload({made("t/1.in", "t/1.ans"), made("t/2.in", "t/2.ans"),
+                        made("t/3.in", "t/3.ans"), made("t/10.in", "t/10.ans")});
+     },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 4",
+      "copy " + native("t/3.in") + " " + native("upload/.3.in"),
+      "copy " + native("t/3.ans") + " " + native("upload/.3.out"),
+      "copy " + native("t/10.in") + " " + native("upload/.4.in"),
+      "copy " + native("t/10.ans") + " " + native("upload/.4.out"), "write .info: 4, 1000"},
+     true},
+    {"RefreshCaseRemoved",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans", "t/10.in", "t/10.ans"});
+         run_tool(d, "", {"-o", "upload", "t"});
+         fs::remove(d / "t" / "2.in");
+         fs::remove(d / "t" / "2.ans");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {},
+     [] { return upload({made("t/1.in", "t/1.ans"), made("t/10.in", "t/10.ans")}); },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 2",
+      "copy " + native("t/10.in") + " " + native("upload/.2.in"),
+      "copy " + native("t/10.ans") + " " + native("upload/.2.out"),
+      "remove " + native("upload/.3.in"), "remove " + native("upload/.3.out"),
+      "write .info: 2, 1000"},
+     true},
+    {"RefreshCopyChangedByHand",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans"});
+         run_tool(d, "", {"-o", "upload", "t"});
+         write_file(d / "upload" / ".2.out", "edited in the upload");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {},
+     [] { return upload({made("t/1.in", "t/1.ans"), made("t/2.in", "t/2.ans")}); },
+     {"copy " + native("t/2.ans") + " " + native("upload/.2.out"), "write .info: 2, 1000"},
+     true},
+    {"RefreshNothingChanged",
+     [](const fs::path &d) {
+         make_package(d);
+         run_tool(d, "", {"-o", "upload", "data"});
+     },
+     {"-o", "upload", "data"}, "upload", 0, {}, [] { return upload(sample() + groups()); }, {},
+     true},
+    // The same folders, typed otherwise, or named from inside the package.
+    {"RefreshTypedOtherwise",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans"});
+         run_tool(d, "", {"-o", "upload", "t"});
+     },
+     {"-o", "upload", "." + kSep + "t" + kSep}, "upload", 0, {},
+     [] { return upload({made("t/1.in", "t/1.ans")}); }, {}, true},
+    {"RefreshFromInsideThePackage",
+     [](const fs::path &d) {
+         make_package(d);
+         run_tool(d, "", {"-o", "upload", "data" + kSep + "sample"});
+     },
+     {"-o", ".." + kSep + "upload", "sample"}, "upload", 0, {},
+     [] {
+         return upload({from("sample", "sample", "1"), from("sample", "sample", "2")});
+     },
+     {"write " + native("../upload/.caseconv-names") + ": cases 1 to 2"}, true, "data"},
+    {"RefreshOfOtherFolders",
+     [](const fs::path &d) {
+         make_package(d);
+         run_tool(d, "", {"-o", "upload", "data" + kSep + "sample"});
+     },
+     {"-o", "upload", "data" + kSep + "secret"}, "upload", 2,
+     {"upload holds the cases of other folders: nothing copied; remove upload, or name another "
+      "OUT"},
      nullptr},
     {"NamesInOtherScripts",
      [](const fs::path &d) {
