@@ -283,6 +283,40 @@ void bench_copies(const std::string &caseconv, const std::string &where, const f
     fs::remove_all(dir);
 }
 
+// The same -o again over a folder of n cases with nothing changed, against rsync -a with
+// nothing to do, in alternation: each has copied the folder once, untimed, before.
+void bench_refresh(const std::string &caseconv, const std::string &rsync,
+                   const std::string &where, const fs::path &root, int n, int runs,
+                   const fs::path &scratch)
+{
+    const fs::path dir = root / ("refresh-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    const Program programs[2] = {
+        {"rsync -a, nothing to do", {rsync, "-a", "cases/", "mirror/"}},
+        {"caseconv -o again (ratio to rsync)", {caseconv, "-o", "out", "cases"}}};
+    Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
+                   {where, std::to_string(n), programs[1].name, {}, {}}};
+    const fs::path input = scratch / "input-none";
+    write_small(input, "");
+    for (const Program &p : programs)
+        if (run_once(p, dir, input, "/dev/null").status != 0)
+            throw std::runtime_error(p.name + " failed its first copy");
+    for (int r = 0; r < runs; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const Sample s = run_once(programs[k], dir, input, "/dev/null");
+            if (s.status != 0)
+                throw std::runtime_error(programs[k].name + " exited with " +
+                                         std::to_string(s.status));
+            rows[k].samples.push_back(s);
+        }
+        rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
+    }
+    print_row(rows[0]);
+    print_row(rows[1]);
+    fs::remove_all(dir);
+}
+
 // Every command fails, with a message each: a folder that holds nothing but case 1's input
 // under both names, other files, so that it is still a folder of cases and gets its .info.
 void bench_failures(const std::vector<Program> &programs, const std::string &where,
@@ -332,7 +366,7 @@ std::vector<int> parse_sizes(const std::string &list)
 
 int main(int argc, char **argv)
 {
-    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb;
+    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb, rsync;
     std::string tmpfs = "/dev/shm", disk = "build/bench";
     std::string sizes = "1000,10000,100000";
     int runs = 5, fail_cases = 1000000, startup_runs = 300;
@@ -352,6 +386,8 @@ int main(int argc, char **argv)
             python = val;
         else if (opt == "--perl-rename")
             perl_rename = val;
+        else if (opt == "--rsync")
+            rsync = val;
         else if (opt == "--runs")
             runs = std::stoi(val);
         else if (opt == "--tmpfs")
@@ -397,7 +433,8 @@ int main(int argc, char **argv)
         fs::temp_directory_path() / ("caseconv-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
-                "time / reference's time in that round (caseconv's for --all, cp -r's for -o).\n\n",
+                "time / reference's time in that round (caseconv's for --all, cp -r's for -o,\n"
+                "rsync's for -o again).\n\n",
                 runs);
     print_header();
     try {
@@ -421,6 +458,9 @@ int main(int argc, char **argv)
             if (where == "tmpfs")
                 for (int n : parse_sizes(sizes))
                     bench_copies(caseconv, where, root, n, runs, scratch);
+            if (where == "tmpfs" && !rsync.empty())
+                for (int n : parse_sizes(sizes))
+                    bench_refresh(caseconv, rsync, where, root, n, runs, scratch);
             fs::remove_all(root);
         }
         if (fail_cases > 0) {

@@ -203,6 +203,10 @@ FolderCases find_numbered_tests(const std::vector<FolderEntry> &entries)
 
 bool holds_numbered_tests(const std::vector<FolderEntry> &entries)
 {
+    // Most folders hold no name of digits alone: those need no set of their names.
+    if (std::none_of(entries.begin(), entries.end(),
+                     [](const FolderEntry &e) { return is_test_number(e.name); }))
+        return false;
     const std::unordered_set<std::string_view> names = case_files(entries);
     return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry &e) {
         return is_case_file(e) && is_test_number(e.name) && names.contains(e.name + ".a");

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -241,34 +243,74 @@ bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOpt
     return failed;
 }
 
-// Whether the copy `target` in OUT is its source's: a regular file of the same size and
-// modification time.
-bool up_to_date(const std::string &target, const std::string &source)
+// What an existing OUT holds, by name.
+struct OutFiles {
+    std::vector<unsigned char> dotted; ///< for N: 1 where .N.in is there, 2 .N.out, 3 both
+    bool info = false;
+    bool names = false;
+    std::vector<std::string> temps;   ///< what a cut run left under a temporary name
+    std::vector<std::string> surplus; ///< the copies of cases that are gone
+
+    bool has(int number, bool input) const
+    {
+        return static_cast<std::size_t>(number) < dotted.size() &&
+               (dotted[static_cast<std::size_t>(number)] & (input ? 1 : 2)) != 0;
+    }
+};
+
+// The stamp of each of `paths`; nullopt where it has none.
+std::vector<std::optional<FileStamp>> stamps_of(const std::vector<const std::string *> &paths)
 {
-    FileStamp copy;
-    FileStamp original;
-    return file_stamp(target.c_str(), copy) == nullptr &&
-           file_stamp(source.c_str(), original) == nullptr && copy == original;
+    std::vector<std::optional<FileStamp>> stamps(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        FileStamp stamp;
+        if (file_stamp(paths[i]->c_str(), stamp) == nullptr)
+            stamps[i] = stamp;
+    }
+    return stamps;
 }
 
-// The copies OUT needs for `cases`, where it holds `present`: a file it lacks, or holds older
-// than its source.
+// The copies OUT needs for `cases`, where it holds `held`: a file it lacks, or holds that is
+// not its source's (a regular file of the same size and modification time).
 std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCopy> &cases,
-                                       const std::unordered_set<std::string> &present)
+                                       const OutFiles &held)
 {
-    std::vector<PendingCopy> needed;
+    std::vector<PendingCopy> all;
+    all.reserve(2 * cases.size());
+    std::vector<const std::string *> targets;
+    std::vector<const std::string *> sources;
     for (const CaseCopy &c : cases) {
         for (const bool input : {true, false}) {
             char name[24];
             (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c.shown.number);
             std::string temp(kCopyPrefix);
-            PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {},
-                          input ? c.input : c.answer, present.contains(name)};
-            if (p.replaces && up_to_date(p.target, p.source))
-                continue;
-            p.shown = "copy " + (input ? c.shown.input : c.shown.answer) + " " + p.target;
-            needed.push_back(std::move(p));
+            all.push_back({join_path(out, temp.append(name)), join_path(out, name),
+                           "copy " + (input ? c.shown.input : c.shown.answer) + " ",
+                           input ? c.input : c.answer, held.has(c.shown.number, input)});
         }
+    }
+    for (const PendingCopy &p : all) {
+        if (p.replaces) {
+            targets.push_back(&p.target);
+            sources.push_back(&p.source);
+        }
+    }
+    // Both sides are looked at, as rsync looks at them, at once: on the two sides of a large
+    // package the looks are nearly all of a refresh's time.
+    std::vector<std::optional<FileStamp>> source_stamps;
+    std::thread other([&] { source_stamps = stamps_of(sources); });
+    const std::vector<std::optional<FileStamp>> target_stamps = stamps_of(targets);
+    other.join();
+    std::vector<PendingCopy> needed;
+    std::size_t looked = 0;
+    for (PendingCopy &p : all) {
+        if (p.replaces) {
+            const std::size_t i = looked++;
+            if (target_stamps[i] && source_stamps[i] && *target_stamps[i] == *source_stamps[i])
+                continue;
+        }
+        p.shown += p.target;
+        needed.push_back(std::move(p));
     }
     return needed;
 }
@@ -408,8 +450,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     names.insert(names.find(kLineEnd) + std::string_view(kLineEnd).size(),
                  folders_line(full_path_of(out, existed), walk.roots) + kLineEnd);
 
-    std::unordered_set<std::string> present;
-    std::vector<std::string> surplus; // dotted copies of cases that are gone
+    OutFiles held;
     std::string kept;
     if (existed) {
         std::vector<FolderEntry> entries;
@@ -418,20 +459,27 @@ int run_output(const char *out, const std::vector<const char *> &folders,
             return kExitUsage;
         }
         bool ours = true;
+        bool temps_only = true; // as a run cut before its names file was in place leaves it
+        held.dotted.resize(static_cast<std::size_t>(count) + 1);
         for (const FolderEntry &e : entries) {
             ours = ours && is_own_output(e.name) && e.kind == EntryKind::file;
-            present.insert(e.name);
-            if (dotted_number(e.name) > count)
-                surplus.push_back(e.name);
+            const bool temp = e.name == kNamesTemp || e.name.starts_with(kCopyPrefix);
+            temps_only = temps_only && temp;
+            if (temp)
+                held.temps.push_back(e.name);
+            held.info = held.info || e.name == ".info";
+            held.names = held.names || e.name == kNamesFile;
+            const int n = dotted_number(e.name);
+            if (n > count)
+                held.surplus.push_back(e.name);
+            else if (n > 0)
+                held.dotted[static_cast<std::size_t>(n)] |= e.name.ends_with(".in") ? 1 : 2;
         }
         bool found = false;
         const std::string names_path = join_path(out, kNamesFile);
         const bool readable = read_own_file(names_path.c_str(), found, kept) == nullptr && found;
         // Without its names file, an OUT holds only what a run cut before writing it left.
         const bool named = readable && second_line(kept) == second_line(names);
-        const bool temps_only = std::all_of(present.begin(), present.end(), [](const auto &n) {
-            return n == kNamesTemp || n.starts_with(kCopyPrefix);
-        });
         if (ours && found && !named) {
             report_error(std::string(out) + " holds the cases of other folders",
                          std::string("nothing copied; remove ") + out + ", or name another OUT");
@@ -447,7 +495,8 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     for (const auto &[what, why] : walk.left_out)
         report_error(what, why);
     bool failed = !walk.left_out.empty();
-    std::vector<PendingCopy> needed = copies_needed(out, walk.cases, present);
+    std::vector<PendingCopy> needed = copies_needed(out, walk.cases, held);
+    std::vector<std::string> &surplus = held.surplus;
     std::sort(surplus.begin(), surplus.end(), [](const std::string &a, const std::string &b) {
         return natural_less(a, b);
     });
@@ -472,12 +521,12 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     // An OUT with .info is whole: it goes while the copies change, and comes back last. The
     // names file alone, where the same folders were typed otherwise, is no change of theirs.
     const std::string info_path = join_path(out, ".info");
-    if (changes && present.contains(".info") && !dry_run) {
+    if (changes && held.info && !dry_run) {
         if (const char *reason = remove_file(info_path.c_str())) {
             report_error("cannot remove " + info_path, reason + std::string(": nothing copied"));
             return kExitFailed;
         }
-        present.erase(".info");
+        held.info = false;
     }
     failed = copy_cases(out, needed, options) || failed;
     for (const std::string &name : surplus) {
@@ -491,13 +540,13 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         }
     }
     // What a cut run left under a temporary name that no copy took this time.
-    for (const std::string &name : present)
+    for (const std::string &name : held.temps)
         if (!dry_run && name.starts_with(kCopyPrefix))
             (void)remove_file(join_path(out, name).c_str());
 
     // .info last: a folder with it is whole. It is written in OUT as the other runs write it
     // in theirs; a dry run with no OUT yet has none to look at.
-    if (!changes && present.contains(".info") && info_holds(info_path, count)) {
+    if (!changes && held.info && info_holds(info_path, count)) {
         // Nothing changed: nothing to say.
     } else if (dry_run && !existed) {
         failed = list_line("write .info: " + std::to_string(count) + ", 1000", options) || failed;
