@@ -91,6 +91,19 @@ TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
     fs::remove_all(fresh.path() / "up");
     ASSERT_EQ(run_tool(fresh.path(), "", args).status, 0);
     const Snapshot expected = snapshot(fresh.path() / "up");
+    // The dotted copies alone: no names file, .info or temporary file.
+    const auto copies = [](Snapshot s) {
+        std::erase_if(s, [](const auto &file) {
+            return file.first == ".info" || file.first.rfind(".caseconv", 0) == 0;
+        });
+        return s;
+    };
+    Snapshot old_copies;
+    {
+        TempDir old;
+        make(old.path());
+        old_copies = copies(snapshot(old.path() / "up"));
+    }
 
     int cut = 0;
     for (int step = 1; step < 300; ++step) {
@@ -103,6 +116,11 @@ TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
             break;
         }
         ++cut;
+        // An OUT with .info is the old upload or the new one, never a mix.
+        const Snapshot now = snapshot(dir.path() / "up");
+        if (now.count(".info") != 0) {
+            EXPECT_TRUE(copies(now) == old_copies || copies(now) == copies(expected));
+        }
         const ToolRun second = run_tool(dir.path(), "", args);
         EXPECT_EQ(second.status, 0);
         EXPECT_EQ(second.err, "");
