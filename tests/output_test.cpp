@@ -643,6 +643,16 @@ const std::vector<Package> kPackages = {
      [] { return upload({made("t/1.in", "t/1.ans"), made("t/2.in", "t/2.ans")}); },
      {"copy " + native("t/2.ans") + " " + native("upload/.2.out"), "write .info: 2, 1000"},
      true},
+    {"RefreshCopyRemovedByHand",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans"});
+         run_tool(d, "", {"-o", "upload", "t"});
+         fs::remove(d / "upload" / ".2.out");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {},
+     [] { return upload({made("t/1.in", "t/1.ans"), made("t/2.in", "t/2.ans")}); },
+     {"copy " + native("t/2.ans") + " " + native("upload/.2.out"), "write .info: 2, 1000"},
+     true},
     {"RefreshInfoChangedByHand",
      [](const fs::path &d) {
          make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans"});
