@@ -83,3 +83,27 @@ std::string relative_path(std::string_view from, std::string_view to)
         path = join_path(path, b[i]);
     return path.empty() ? "." : path;
 }
+
+std::string lexical_path(std::string_view path)
+{
+    std::string root;
+    std::size_t i = 0;
+    while (i < path.size() && is_separator(path[i]))
+        root += path[i++];
+    std::vector<std::string_view> parts;
+    while (i < path.size()) {
+        std::size_t end = i;
+        while (end < path.size() && !is_separator(path[end]))
+            ++end;
+        const std::string_view part = path.substr(i, end - i);
+        if (part == ".." && !parts.empty() && parts.back() != "..")
+            parts.pop_back();
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        i = end + 1;
+    }
+    std::string joined = root;
+    for (const std::string_view part : parts)
+        joined = join_path(joined, part);
+    return joined;
+}

@@ -25,6 +25,11 @@ std::string join_path(std::string_view folder, std::string_view name);
 /// them: "../data/sample". `to` itself where no relative path leads there (another drive).
 std::string relative_path(std::string_view from, std::string_view to);
 
+/// `path` with its "." parts gone and each ".." taken with the part before it, by the letters
+/// alone: "../data/./sample/../secret" is "../data/secret". Links are not looked at, so two
+/// paths that come out the same name the same file only where no link lies on the way.
+std::string lexical_path(std::string_view path);
+
 /// What a folder entry is, without following a symbolic link.
 enum class EntryKind { file, link, folder, other };
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <array>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -246,16 +247,19 @@ bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOpt
 // What an existing OUT holds, by name.
 struct OutFiles {
     std::vector<unsigned char> dotted; ///< for N: 1 where .N.in is there, 2 .N.out, 3 both
+    /// As `dotted`, for the copies made from the very files that case N now has.
+    std::vector<unsigned char> same_source;
     bool info = false;
     bool names = false;
     std::vector<std::string> temps;   ///< what a cut run left under a temporary name
     std::vector<std::string> surplus; ///< the copies of cases that are gone
 
-    bool has(int number, bool input) const
+    static bool marked(const std::vector<unsigned char> &marks, int number, bool input)
     {
-        return static_cast<std::size_t>(number) < dotted.size() &&
-               (dotted[static_cast<std::size_t>(number)] & (input ? 1 : 2)) != 0;
+        return static_cast<std::size_t>(number) < marks.size() &&
+               (marks[static_cast<std::size_t>(number)] & (input ? 1 : 2)) != 0;
     }
+    bool has(int number, bool input) const { return marked(dotted, number, input); }
 };
 
 // The stamp of each of `paths`; nullopt where it has none.
@@ -289,10 +293,14 @@ std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCo
                            input ? c.input : c.answer, held.has(c.shown.number, input)});
         }
     }
-    for (const PendingCopy &p : all) {
-        if (p.replaces) {
-            targets.push_back(&p.target);
-            sources.push_back(&p.source);
+    std::vector<bool> compared;
+    for (const CaseCopy &c : cases)
+        for (const bool input : {true, false})
+            compared.push_back(OutFiles::marked(held.same_source, c.shown.number, input));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (compared[i]) {
+            targets.push_back(&all[i].target);
+            sources.push_back(&all[i].source);
         }
     }
     // Both sides are looked at, as rsync looks at them, at once: on the two sides of a large
@@ -303,8 +311,9 @@ std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCo
     other.join();
     std::vector<PendingCopy> needed;
     std::size_t looked = 0;
-    for (PendingCopy &p : all) {
-        if (p.replaces) {
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        PendingCopy &p = all[k];
+        if (compared[k]) {
             const std::size_t i = looked++;
             if (target_stamps[i] && source_stamps[i] && *target_stamps[i] == *source_stamps[i])
                 continue;
@@ -347,6 +356,49 @@ std::string folders_line(const std::string &out_full, const std::vector<std::str
         line.append("\t").append(fits_on_a_line(path) ? path : "?");
     }
     return line;
+}
+
+// The names file's line that tells where the run was started, as a path from OUT: its cases'
+// paths are from there.
+std::string started_line(const std::string &out_full)
+{
+    std::string here;
+    (void)resolve_path(".", here);
+    const std::string path = relative_path(out_full, here);
+    return "# run in, from OUT:\t" + (fits_on_a_line(path) ? path : std::string("?"));
+}
+
+// Where each case of the names file `text` was copied from, as paths from OUT, by number: the
+// input, then the answer. Empty where the file does not say.
+std::vector<std::array<std::string, 2>> sources_from_out(std::string_view text)
+{
+    std::vector<std::array<std::string, 2>> sources;
+    constexpr std::string_view kStarted = "# run in, from OUT:\t";
+    std::string started;
+    bool known = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.starts_with(kStarted)) {
+            started = line.substr(kStarted.size());
+            known = true;
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab == std::string_view::npos ? tab : tab + 1);
+        const int n = tab == std::string_view::npos ? 0 : read_case_number(line.substr(0, tab));
+        if (!known || n == 0 || tab2 == std::string_view::npos)
+            continue;
+        if (sources.size() <= static_cast<std::size_t>(n))
+            sources.resize(static_cast<std::size_t>(n) + 1);
+        sources[static_cast<std::size_t>(n)] = {
+            lexical_path(join_path(started, line.substr(tab + 1, tab2 - tab - 1))),
+            lexical_path(join_path(started, line.substr(tab2 + 1)))};
+    }
+    return sources;
 }
 
 // The full path OUT has, or would have once made.
@@ -447,8 +499,10 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     }
     const int count = static_cast<int>(numbered.size());
     std::string names = format_names({}, numbered, kLineEnd);
+    const std::string out_full = full_path_of(out, existed);
+    const std::string started = started_line(out_full);
     names.insert(names.find(kLineEnd) + std::string_view(kLineEnd).size(),
-                 folders_line(full_path_of(out, existed), walk.roots) + kLineEnd);
+                 folders_line(out_full, walk.roots) + kLineEnd + started + kLineEnd);
 
     OutFiles held;
     std::string kept;
@@ -495,6 +549,20 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     for (const auto &[what, why] : walk.left_out)
         report_error(what, why);
     bool failed = !walk.left_out.empty();
+    // A copy is compared with its source only where it was made from that very file: a case
+    // renumbered since holds another's copy, of the same size and time it may be.
+    const std::vector<std::array<std::string, 2>> copied_from = sources_from_out(kept);
+    const std::string here = started.substr(started.find('\t') + 1);
+    held.same_source = held.dotted;
+    for (std::size_t n = 1; n < held.same_source.size(); ++n) {
+        const NamedCase &now = walk.cases[n - 1].shown;
+        for (const bool input : {true, false}) {
+            const std::string &shown = input ? now.input : now.answer;
+            if (n >= copied_from.size() ||
+                copied_from[n][input ? 0 : 1] != lexical_path(join_path(here, shown)))
+                held.same_source[n] &= input ? 2 : 1;
+        }
+    }
     std::vector<PendingCopy> needed = copies_needed(out, walk.cases, held);
     std::vector<std::string> &surplus = held.surplus;
     std::sort(surplus.begin(), surplus.end(), [](const std::string &a, const std::string &b) {

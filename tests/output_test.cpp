@@ -149,8 +149,8 @@ std::vector<std::string> folders_of(const std::vector<std::string> &args)
     return folders.empty() ? std::vector<std::string>{"."} : folders;
 }
 
-// OUT's names file has a second line that names the FOLDERs as paths from OUT: takes it off
-// `out`, once it is found to be right.
+// OUT's names file has a second line that names the FOLDERs as paths from OUT, and a third
+// the folder the command ran in: takes them off `out`, once they are found right.
 void take_folders_line(Snapshot &out, const fs::path &dir, const Package &p)
 {
     auto names = out.find(".caseconv-names");
@@ -161,14 +161,19 @@ void take_folders_line(Snapshot &out, const fs::path &dir, const Package &p)
         expected +=
             "\t" + utf8_name(fs::relative(fs::canonical(dir / utf8_path(p.from) / utf8_path(f)),
                                           fs::weakly_canonical(dir / utf8_path(p.out))));
+    const std::string started =
+        "# run in, from OUT:\t" + utf8_name(fs::relative(fs::canonical(dir / utf8_path(p.from)),
+                                                        fs::weakly_canonical(dir / utf8_path(p.out))));
     std::string &text = names->second;
-    const std::size_t start = text.find('\n') + 1;
-    const std::size_t end = text.find('\n', start) + 1;
-    std::string line = text.substr(start, end - start - 1);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    EXPECT_EQ(line, expected);
-    text.erase(start, end - start);
+    for (const std::string &want : {expected, started}) {
+        const std::size_t start = text.find('\n') + 1;
+        const std::size_t end = text.find('\n', start) + 1;
+        std::string line = text.substr(start, end - start - 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        EXPECT_EQ(line, want);
+        text.erase(start, end - start);
+    }
 }
 
 TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
@@ -630,6 +635,28 @@ const std::vector<Package> kPackages = {
      {"write " + native("upload/.caseconv-names") + ": cases 1 to 2",
       "copy " + native("t/10.in") + " " + native("upload/.2.in"),
       "copy " + native("t/10.ans") + " " + native("upload/.2.out"),
+      "remove " + native("upload/.3.in"), "remove " + native("upload/.3.out"),
+      "write .info: 2, 1000"},
+     true},
+    // Renumbered cases whose files have the very size and time of those they replace: a copy
+    // is taken as up to date only where it came from the same file.
+    {"RefreshFirstCaseRemoved",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans", "t/3.in", "t/3.ans"});
+         const auto when = fs::last_write_time(d / "t" / "1.in");
+         for (const auto &f : fs::directory_iterator(d / "t"))
+             fs::last_write_time(f.path(), when);
+         run_tool(d, "", {"-o", "upload", "t"});
+         fs::remove(d / "t" / "1.in");
+         fs::remove(d / "t" / "1.ans");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {},
+     [] { return upload({made("t/2.in", "t/2.ans"), made("t/3.in", "t/3.ans")}); },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 2",
+      "copy " + native("t/2.in") + " " + native("upload/.1.in"),
+      "copy " + native("t/2.ans") + " " + native("upload/.1.out"),
+      "copy " + native("t/3.in") + " " + native("upload/.2.in"),
+      "copy " + native("t/3.ans") + " " + native("upload/.2.out"),
       "remove " + native("upload/.3.in"), "remove " + native("upload/.3.out"),
       "write .info: 2, 1000"},
      true},
