@@ -41,4 +41,35 @@ TEST(Paths, JoinAddsOneSeparator)
 #endif
 }
 
+// Where a refresh finds each case's source: the paths of two runs started in two folders.
+TEST(Paths, LexicalTakesEachDotDotWithThePartBefore)
+{
+    const std::string s = kFolderSeparator;
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"../data/sample/../sample/1.in", ".." + s + "data" + s + "sample" + s + "1.in"},
+        {"./a/./b", "a" + s + "b"},
+        {"a/..", ""},
+        {"../../x", ".." + s + ".." + s + "x"},
+        {"/srv/../t", "/t"},
+    };
+    for (const auto &[path, lexical] : rows)
+        EXPECT_EQ(lexical_path(path), lexical) << path;
+}
+
+// From the upload to the folders it was made of, as the names file keeps them.
+TEST(Paths, RelativeLeadsFromOneFolderToAnother)
+{
+    const std::string s = kFolderSeparator;
+#ifdef _WIN32
+    EXPECT_EQ(relative_path("C:\\p\\upload", "C:\\p\\data\\sample"), "..\\data\\sample");
+    EXPECT_EQ(relative_path("C:\\p\\upload", "D:\\data"), "D:\\data");
+    EXPECT_EQ(relative_path("C:\\p", "C:\\p"), ".");
+#else
+    EXPECT_EQ(relative_path("/p/upload", "/p/data/sample"), "../data/sample");
+    EXPECT_EQ(relative_path("/home/ann/up", "/srv/pkg"), "../../../srv/pkg");
+    EXPECT_EQ(relative_path("/p", "/p"), ".");
+    EXPECT_EQ(relative_path("/p/upload", "/p"), "..");
+#endif
+}
+
 } // namespace
