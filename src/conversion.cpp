@@ -95,13 +95,13 @@ int run_conversion(std::FILE *in, const RunOptions &options)
 
     // Cases numbered from 00: a count would take 01 first and leave 00 behind, or a later
     // --all would add it last, after all the others.
-    for (const char *zero : {"00.in", "00.ans"}) {
-        if (name_exists(zero)) {
-            report_error(std::string(current_folder()) + " holds " + zero +
-                             ": its cases are numbered from 00, and a count takes 01 first",
-                         "nothing renamed; caseconv --all converts them");
-            return kExitUsage;
-        }
+    const char *const zeros[] = {"00.in", "00.ans"};
+    const char *const *zero = std::find_if(std::begin(zeros), std::end(zeros), name_exists);
+    if (zero != std::end(zeros)) {
+        report_error(std::string(current_folder()) + " holds " + *zero +
+                         ": its cases are numbered from 00, and a count takes 01 first",
+                     "nothing renamed; caseconv --all converts them");
+        return kExitUsage;
     }
 
     // Where case 1 is not here the folder may be named otherwise: one listing tells, before a

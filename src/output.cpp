@@ -281,10 +281,12 @@ std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCo
 {
     std::vector<PendingCopy> all;
     all.reserve(2 * cases.size());
+    std::vector<bool> compared; // made from the file it would be made from now
     std::vector<const std::string *> targets;
     std::vector<const std::string *> sources;
     for (const CaseCopy &c : cases) {
         for (const bool input : {true, false}) {
+            compared.push_back(OutFiles::marked(held.same_source, c.shown.number, input));
             char name[24];
             (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c.shown.number);
             std::string temp(kCopyPrefix);
@@ -293,10 +295,6 @@ std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCo
                            input ? c.input : c.answer, held.has(c.shown.number, input)});
         }
     }
-    std::vector<bool> compared;
-    for (const CaseCopy &c : cases)
-        for (const bool input : {true, false})
-            compared.push_back(OutFiles::marked(held.same_source, c.shown.number, input));
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (compared[i]) {
             targets.push_back(&all[i].target);
@@ -407,7 +405,7 @@ std::string full_path_of(const char *out, bool exists)
     std::string full;
     if (exists)
         return resolve_path(out, full) == nullptr ? full : std::string(out);
-    const std::string path = tidy_path(out);
+    std::string path = tidy_path(out);
     const std::size_t cut = path.find_last_of(kPathSeparators);
     const std::string parent = cut == std::string::npos ? "." : path.substr(0, cut + 1);
     if (resolve_path(parent.c_str(), full) != nullptr)
