@@ -300,6 +300,16 @@ const char *sync_folder(const char *path)
     return nullptr;
 }
 
+namespace {
+
+FileStamp stamp_of(const struct stat &st)
+{
+    return {static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
 const char *file_stamp(const char *path, FileStamp &stamp)
 {
     struct stat st {};
@@ -307,9 +317,24 @@ const char *file_stamp(const char *path, FileStamp &stamp)
         return system_reason(errno);
     if (!S_ISREG(st.st_mode))
         return kNotRegularFile;
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp = stamp_of(st);
     return nullptr;
+}
+
+void stamp_files(const std::string &folder, const std::vector<std::string_view> &names,
+                 std::vector<std::optional<FileStamp>> &stamps)
+{
+    stamps.assign(names.size(), std::nullopt);
+    const FileCloser dir(open(folder.empty() ? "." : folder.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0)
+        return;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name(names[i]);
+        struct stat st {};
+        if (fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            stamps[i] = stamp_of(st);
+    }
 }
 
 const char *rename_replacing(const char *from, const char *to)

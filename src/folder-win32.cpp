@@ -251,6 +251,17 @@ const char *file_stamp(const char *path, FileStamp &stamp)
     return nullptr;
 }
 
+void stamp_files(const std::string &folder, const std::vector<std::string_view> &names,
+                 std::vector<std::optional<FileStamp>> &stamps)
+{
+    stamps.assign(names.size(), std::nullopt);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        FileStamp stamp;
+        if (file_stamp(join_path(folder, names[i]).c_str(), stamp) == nullptr)
+            stamps[i] = stamp;
+    }
+}
+
 const char *rename_replacing(const char *from, const char *to)
 {
     return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,12 @@ struct FileStamp {
 /// Fills `stamp` for `path`, a regular file; a symbolic link is not followed. Returns nullptr,
 /// or the reason: the system's, or kNotRegularFile.
 const char *file_stamp(const char *path, FileStamp &stamp);
+
+/// As file_stamp, for each of `names`, files in the folder `folder` ("" for the current one):
+/// `stamps[i]` for `names[i]`, nullopt where file_stamp would fail. The folder is looked up
+/// once, not once a file.
+void stamp_files(const std::string &folder, const std::vector<std::string_view> &names,
+                 std::vector<std::optional<FileStamp>> &stamps);
 
 /// Renames `from` to `to`, replacing the file there at once, so that `to` is always the one or
 /// the other; a symbolic link at `to` is replaced itself, never written through. Returns

@@ -213,8 +213,14 @@ struct PendingCopy {
     std::string temp;
     std::string target;
     std::string shown;     ///< the copy as listed: "copy FROM TARGET"
-    std::string source;    ///< the file read
     bool replaces = false; ///< an older copy is there under the dotted name
+};
+
+// A copy OUT needs: of the input or the answer of a case.
+struct NeededCopy {
+    const CaseCopy *of;
+    bool input;
+    bool replaces; ///< an older copy is there under the dotted name
 };
 
 // Flushes a batch of copies to the disk, then gives each its dotted name: in place of an older
@@ -262,77 +268,96 @@ struct OutFiles {
     bool has(int number, bool input) const { return marked(dotted, number, input); }
 };
 
-// The stamp of each of `paths`; nullopt where it has none.
-std::vector<std::optional<FileStamp>> stamps_of(const std::vector<const std::string *> &paths)
+// The stamp of each of `paths`, nullopt where it has none: those of one folder, side by side
+// in `paths` as a walk gives them, are looked at together.
+std::vector<std::optional<FileStamp>> stamps_of(const std::vector<std::string_view> &paths)
 {
-    std::vector<std::optional<FileStamp>> stamps(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        FileStamp stamp;
-        if (file_stamp(paths[i]->c_str(), stamp) == nullptr)
-            stamps[i] = stamp;
+    std::vector<std::optional<FileStamp>> stamps;
+    stamps.reserve(paths.size());
+    std::vector<std::string_view> names;
+    std::vector<std::optional<FileStamp>> some;
+    for (std::size_t first = 0; first < paths.size();) {
+        const std::size_t cut = paths[first].find_last_of(kPathSeparators);
+        const std::string_view folder =
+            cut == std::string_view::npos ? std::string_view() : paths[first].substr(0, cut + 1);
+        names.clear();
+        std::size_t last = first;
+        for (; last < paths.size() && paths[last].size() > folder.size() &&
+               paths[last].substr(0, folder.size()) == folder &&
+               paths[last].find_first_of(kPathSeparators, folder.size()) == std::string_view::npos;
+             ++last)
+            names.push_back(paths[last].substr(folder.size()));
+        stamp_files(std::string(folder), names, some);
+        stamps.insert(stamps.end(), some.begin(), some.end());
+        first = last;
     }
     return stamps;
 }
 
 // The copies OUT needs for `cases`, where it holds `held`: a file it lacks, or holds that is
-// not its source's (a regular file of the same size and modification time).
-std::vector<PendingCopy> copies_needed(const char *out, const std::vector<CaseCopy> &cases,
-                                       const OutFiles &held)
+// not its source's (a regular file of the same size and modification time, made from the
+// very file).
+std::vector<NeededCopy> copies_needed(const char *out, const std::vector<CaseCopy> &cases,
+                                      const OutFiles &held)
 {
-    std::vector<PendingCopy> all;
-    all.reserve(2 * cases.size());
-    std::vector<bool> compared; // made from the file it would be made from now
-    std::vector<const std::string *> targets;
-    std::vector<const std::string *> sources;
+    // The copies to look at, as (case, input) pairs, with the names of both sides.
+    std::vector<std::pair<const CaseCopy *, bool>> looked_at;
+    std::vector<std::string> dotted;
+    std::vector<std::string_view> targets;
+    std::vector<std::string_view> sources;
     for (const CaseCopy &c : cases) {
         for (const bool input : {true, false}) {
-            compared.push_back(OutFiles::marked(held.same_source, c.shown.number, input));
+            if (!OutFiles::marked(held.same_source, c.shown.number, input))
+                continue;
+            looked_at.emplace_back(&c, input);
             char name[24];
             (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c.shown.number);
-            std::string temp(kCopyPrefix);
-            all.push_back({join_path(out, temp.append(name)), join_path(out, name),
-                           "copy " + (input ? c.shown.input : c.shown.answer) + " ",
-                           input ? c.input : c.answer, held.has(c.shown.number, input)});
+            dotted.emplace_back(name);
+            sources.emplace_back(input ? c.input : c.answer);
         }
     }
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (compared[i]) {
-            targets.push_back(&all[i].target);
-            sources.push_back(&all[i].source);
-        }
-    }
+    targets.assign(dotted.begin(), dotted.end());
     // Both sides are looked at, as rsync looks at them, at once: on the two sides of a large
     // package the looks are nearly all of a refresh's time.
     std::vector<std::optional<FileStamp>> source_stamps;
     std::thread other([&] { source_stamps = stamps_of(sources); });
-    const std::vector<std::optional<FileStamp>> target_stamps = stamps_of(targets);
+    std::vector<std::optional<FileStamp>> target_stamps;
+    stamp_files(out, targets, target_stamps);
     other.join();
-    std::vector<PendingCopy> needed;
-    std::size_t looked = 0;
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        PendingCopy &p = all[k];
-        if (compared[k]) {
-            const std::size_t i = looked++;
-            if (target_stamps[i] && source_stamps[i] && *target_stamps[i] == *source_stamps[i])
-                continue;
-        }
-        p.shown += p.target;
-        needed.push_back(std::move(p));
+    std::vector<bool> up_to_date(2 * cases.size() + 2);
+    for (std::size_t i = 0; i < looked_at.size(); ++i) {
+        const auto &[c, input] = looked_at[i];
+        up_to_date[2 * static_cast<std::size_t>(c->shown.number) + (input ? 0 : 1)] =
+            target_stamps[i] && source_stamps[i] && *target_stamps[i] == *source_stamps[i];
     }
+
+    std::vector<NeededCopy> needed;
+    for (const CaseCopy &c : cases)
+        for (const bool input : {true, false})
+            if (!up_to_date[2 * static_cast<std::size_t>(c.shown.number) + (input ? 0 : 1)])
+                needed.push_back({&c, input, held.has(c.shown.number, input)});
     return needed;
 }
 
 // Makes the copies `needed`, in that order. Returns whether something failed.
-bool copy_cases(const char *out, std::vector<PendingCopy> &needed, const RunOptions &options)
+bool copy_cases(const char *out, const std::vector<NeededCopy> &needed, const RunOptions &options)
 {
     bool failed = false;
     std::vector<PendingCopy> batch;
-    for (PendingCopy &p : needed) {
+    for (const NeededCopy &n : needed) {
+        const bool input = n.input;
+        const CaseCopy *c = n.of;
+        char name[24];
+        (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c->shown.number);
+        std::string temp(kCopyPrefix);
+        PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {}, n.replaces};
+        p.shown = "copy " + (input ? c->shown.input : c->shown.answer) + " " + p.target;
         if (options.dry_run) {
             failed = report_step(p.shown, {Outcome::renames, nullptr}, options) || failed;
             continue;
         }
-        if (const char *reason = copy_to_temp(p.source.c_str(), p.temp.c_str())) {
+        const std::string &from = input ? c->input : c->answer;
+        if (const char *reason = copy_to_temp(from.c_str(), p.temp.c_str())) {
             report_error(p.shown, reason);
             failed = true;
             continue;
@@ -561,7 +586,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
                 held.same_source[n] &= input ? 2 : 1;
         }
     }
-    std::vector<PendingCopy> needed = copies_needed(out, walk.cases, held);
+    const std::vector<NeededCopy> needed = copies_needed(out, walk.cases, held);
     std::vector<std::string> &surplus = held.surplus;
     std::sort(surplus.begin(), surplus.end(), [](const std::string &a, const std::string &b) {
         return natural_less(a, b);
