@@ -72,6 +72,8 @@ TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
 {
     if (std::getenv("QEMU_AARCH64") != nullptr)
         GTEST_SKIP() << "the user-mode emulator cannot be traced";
+    if (!keeps_set_times(fs::temp_directory_path()))
+        GTEST_SKIP() << "this file system does not keep the times a program sets";
     const std::vector<std::string> args = {"-o", "up", "t"};
     const auto make = [&args](const fs::path &d) {
         fs::create_directory(d / "t");

@@ -192,6 +192,11 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
     for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir.path()))
         if (!e.is_symlink() && e.is_regular_file())
             fs::last_write_time(e.path(), fs::last_write_time(e.path()));
+    // Where the file system does not keep the times set on the copies, the same command again
+    // may copy them again: the result is checked, not the silence.
+    const bool exact_times = keeps_set_times(dir.path());
+    if (p.refresh && !exact_times)
+        GTEST_SKIP() << "this file system does not keep the times a program sets";
     const fs::path out = dir.path() / utf8_path(p.out);
     const bool out_before = fs::exists(out);
     // OUT as it is: a folder's files, or a file's bytes.
@@ -261,7 +266,9 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
         const ToolRun again = run_tool(here, "", p.args + std::vector<std::string>{"-v"});
         EXPECT_EQ(again.status, real.status);
         EXPECT_EQ(again.err, real.err);
-        EXPECT_EQ(again.out, "");
+        if (exact_times) {
+            EXPECT_EQ(again.out, "");
+        }
         EXPECT_EQ(out_after(), p.after());
     }
 }

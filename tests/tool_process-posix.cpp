@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -159,4 +160,11 @@ ToolRun run_tool_under_file_size_limit(const fs::path &dir, const std::string &i
         });
     run.err = err;
     return run;
+}
+
+bool keeps_set_times(const fs::path &dir)
+{
+    constexpr long kFuseMagic = 0x65735546;
+    struct statfs st {};
+    return statfs(dir.c_str(), &st) != 0 || st.f_type != kFuseMagic;
 }

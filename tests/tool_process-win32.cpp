@@ -169,3 +169,8 @@ std::string reason_no_parent()
 {
     return system_message(ERROR_PATH_NOT_FOUND);
 }
+
+bool keeps_set_times(const fs::path & /*dir*/)
+{
+    return true;
+}

@@ -63,6 +63,12 @@ std::string reason_no_folder();
 /// ...and when a folder to make has no parent.
 std::string reason_no_parent();
 
+/// Whether the file system of `dir` shows a file's modification time as a program set it,
+/// run after run. Through FUSE (exfat-fuse, sshfs) the kernel's cached time and the file
+/// system's own, which keeps whole seconds, take turns, so that a copy and its source may
+/// seem to differ.
+bool keeps_set_times(const std::filesystem::path &dir);
+
 #ifdef _WIN32
 /// The system's text for a Windows error code, as FormatMessageW gives it, without its line end.
 std::wstring system_text(unsigned long code);
