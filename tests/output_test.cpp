@@ -335,7 +335,7 @@ std::vector<std::string> polygon_tests(int n)
 {
     std::vector<std::string> paths;
     for (int i = 1; i <= n; ++i) {
-        char name[16];
+        char name[32];
         (void)std::snprintf(name, sizeof name, "tests/%02d", i);
         paths.push_back(name);
         paths.push_back(std::string(name) + ".a");
