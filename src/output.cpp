@@ -250,6 +250,14 @@ bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOpt
     return failed;
 }
 
+// The dotted name of case `number`'s input or answer in OUT: ".1.in", ".1.out".
+std::string dotted_name(int number, bool input)
+{
+    char name[24];
+    (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", number);
+    return name;
+}
+
 // What an existing OUT holds, by name.
 struct OutFiles {
     std::vector<unsigned char> dotted; ///< for N: 1 where .N.in is there, 2 .N.out, 3 both
@@ -310,9 +318,7 @@ std::vector<NeededCopy> copies_needed(const char *out, const std::vector<CaseCop
             if (!OutFiles::marked(held.same_source, c.shown.number, input))
                 continue;
             looked_at.emplace_back(&c, input);
-            char name[24];
-            (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c.shown.number);
-            dotted.emplace_back(name);
+            dotted.push_back(dotted_name(c.shown.number, input));
             sources.emplace_back(input ? c.input : c.answer);
         }
     }
@@ -347,8 +353,7 @@ bool copy_cases(const char *out, const std::vector<NeededCopy> &needed, const Ru
     for (const NeededCopy &n : needed) {
         const bool input = n.input;
         const CaseCopy *c = n.of;
-        char name[24];
-        (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", c->shown.number);
+        const std::string name = dotted_name(c->shown.number, input);
         std::string temp(kCopyPrefix);
         PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {}, n.replaces};
         p.shown = "copy " + (input ? c->shown.input : c->shown.answer) + " " + p.target;
