@@ -32,6 +32,13 @@ std::string shown(std::string_view name)
 
 } // namespace
 
+std::string dotted_name(int number, bool input)
+{
+    char name[24];
+    (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", number);
+    return name;
+}
+
 int dotted_number(std::string_view name)
 {
     if (name.size() < 2 || name.front() != '.')

@@ -81,6 +81,9 @@ std::string package_hint(const std::vector<FolderEntry> &entries, std::string_vi
 /// is. Names beginning with a dot are passed over, and a handful of folders are listed at most.
 std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed);
 
+/// The dotted name of case `number`'s input or answer: ".1.in", ".1.out".
+std::string dotted_name(int number, bool input);
+
 /// N of ".N.in" or ".N.out", in plain decimal as the runs write it; 0 for any other name.
 int dotted_number(std::string_view name);
 

@@ -341,3 +341,59 @@ const char *rename_replacing(const char *from, const char *to)
 {
     return rename(from, to) == 0 ? nullptr : system_reason(errno);
 }
+
+std::int64_t unix_seconds(const FileStamp &stamp)
+{
+    constexpr std::int64_t kBillion = 1000000000;
+    return stamp.modified >= 0 ? stamp.modified / kBillion
+                               : -((-stamp.modified + kBillion - 1) / kBillion);
+}
+
+const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
+{
+    found = true;
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        found = errno != ENOENT;
+        if (errno == ELOOP || errno == ENXIO)
+            return kNotRegularFile;
+        return found ? system_reason(errno) : nullptr;
+    }
+    FileCloser closer(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return system_reason(errno);
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    file = fdopen(fd, "rb");
+    if (file == nullptr)
+        return system_reason(errno);
+    closer.fd = -1;
+    stamp = stamp_of(st);
+    return nullptr;
+}
+
+const char *create_to_write(const char *temp, std::FILE *&file)
+{
+    FileCloser closer(create_new(temp, 0666));
+    if (closer.fd < 0)
+        return system_reason(errno);
+    file = fdopen(closer.fd, "wb");
+    if (file == nullptr) {
+        const int err = errno;
+        (void)unlink(temp);
+        return system_reason(err);
+    }
+    closer.fd = -1;
+    return nullptr;
+}
+
+const char *close_on_disk(std::FILE *file)
+{
+    int err = 0;
+    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0)
+        err = errno;
+    if (std::fclose(file) != 0 && err == 0)
+        err = errno;
+    return err == 0 ? nullptr : system_reason(err);
+}

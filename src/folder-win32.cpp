@@ -4,7 +4,11 @@
 #include "system_reason.h"
 #include "utf8-win32.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <cstdio>
 #include <memory>
+#include <utility>
 #include <windows.h>
 
 const char *const kLineEnd = "\r\n";
@@ -267,4 +271,85 @@ const char *rename_replacing(const char *from, const char *to)
     return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)
                ? nullptr
                : system_reason(GetLastError());
+}
+
+std::int64_t unix_seconds(const FileStamp &stamp)
+{
+    // FILETIME counts tenths of a microsecond since 1601.
+    constexpr std::int64_t kTicks = 10000000;
+    constexpr std::int64_t kTo1970 = 11644473600;
+    return stamp.modified / kTicks - kTo1970;
+}
+
+namespace {
+
+// A C stream over `handle`, which it takes over. nullptr, with the handle closed, on a failure.
+std::FILE *stream_of(Handle handle, int flags, const char *mode)
+{
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags | _O_BINARY);
+    if (fd < 0)
+        return nullptr;
+    (void)handle.release();
+    std::FILE *file = _fdopen(fd, mode);
+    if (file == nullptr)
+        (void)_close(fd);
+    return file;
+}
+
+} // namespace
+
+const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
+{
+    Handle handle = open_handle(CreateFileW(
+        to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr));
+    found = true;
+    if (!handle) {
+        const DWORD err = GetLastError();
+        found = err != ERROR_FILE_NOT_FOUND;
+        return found ? system_reason(err) : nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle.get(), &info))
+        return system_reason(GetLastError());
+    if (!is_plain_file(info.dwFileAttributes, GetFileType(handle.get())))
+        return kNotRegularFile;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+        info.ftLastWriteTime.dwLowDateTime);
+    file = stream_of(std::move(handle), _O_RDONLY, "rb");
+    return file != nullptr ? nullptr : system_reason(ERROR_NOT_ENOUGH_MEMORY);
+}
+
+const char *create_to_write(const char *temp, std::FILE *&file)
+{
+    const std::wstring wide = to_wide(temp);
+    // CREATE_NEW never opens what is there, a link among them.
+    const auto create = [&] {
+        return open_handle(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    Handle handle = create();
+    if (!handle && GetLastError() == ERROR_FILE_EXISTS && DeleteFileW(wide.c_str()))
+        handle = create();
+    if (!handle)
+        return system_reason(GetLastError());
+    file = stream_of(std::move(handle), 0, "wb");
+    if (file != nullptr)
+        return nullptr;
+    (void)DeleteFileW(wide.c_str());
+    return system_reason(ERROR_NOT_ENOUGH_MEMORY);
+}
+
+const char *close_on_disk(std::FILE *file)
+{
+    DWORD err = 0;
+    if (std::fflush(file) != 0 ||
+        !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))))
+        err = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    if (std::fclose(file) != 0 && err == 0)
+        err = ERROR_WRITE_FAULT;
+    return err == 0 ? nullptr : system_reason(err);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -132,3 +133,20 @@ void stamp_files(const std::string &folder, const std::vector<std::string_view> 
 /// the other; a symbolic link at `to` is replaced itself, never written through. Returns
 /// nullptr, or the system's reason.
 const char *rename_replacing(const char *from, const char *to);
+
+/// The modification time of `stamp` in whole seconds since 1970-01-01 00:00 UTC, rounded down.
+std::int64_t unix_seconds(const FileStamp &stamp);
+
+/// Opens the regular file `path` to read, in binary, and gives its stamp: a symbolic link is
+/// never followed and a FIFO never waited on. `found` tells whether the name exists at all.
+/// Returns nullptr with `file` open, or the reason: the system's, or kNotRegularFile.
+const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp);
+
+/// Creates `temp` to write, in binary, as a new file (one an interrupted run left there is
+/// removed first), never through a link. Returns nullptr with `file` open, or the system's
+/// reason.
+const char *create_to_write(const char *temp, std::FILE *&file);
+
+/// Flushes what was written to `file` onto the disk and closes it, whatever fails. Returns
+/// nullptr, or the system's reason.
+const char *close_on_disk(std::FILE *file);

@@ -1,4 +1,5 @@
 #include "output.h"
+#include "output_zip.h"
 
 #include "case_listing.h"
 #include "folder.h"
@@ -27,19 +28,12 @@ constexpr std::string_view kCopyPrefix = ".caseconv-copy";
 /// Copies flushed to the disk at once: one flush costs about what one file's does.
 constexpr std::size_t kBatch = 1024;
 
-// A case to copy: the paths its names file line shows, and the files to read.
-struct CaseCopy {
-    NamedCase shown;
-    std::string input;
-    std::string answer;
-};
-
 struct Walk {
     std::vector<std::string> roots; ///< each folder given, its links resolved
     bool skip_out = false;
     FolderId out_id;
     NameOrder order = NameOrder::natural;
-    std::vector<CaseCopy> cases;
+    std::vector<UploadCase> cases;
     std::string first_file; ///< the first file met, for a walk that finds no case
     std::string no_answers; ///< a folder of numbered tests none of which has its answer yet
     /// What is left out, and why: told once OUT is known to be usable, so that a refused OUT
@@ -103,7 +97,7 @@ struct Walk {
                            return std::pair(join_path(inputs, file.name), file.why + ": left out");
                        });
         for (const NamedCase &c : found.cases) {
-            CaseCopy copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}};
+            UploadCase copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}};
             copy.input = source(copy.shown.input, input_links.contains(c.input));
             if (copy.input.empty())
                 continue;
@@ -218,7 +212,7 @@ struct PendingCopy {
 
 // A copy OUT needs: of the input or the answer of a case.
 struct NeededCopy {
-    const CaseCopy *of;
+    const UploadCase *of;
     bool input;
     bool replaces; ///< an older copy is there under the dotted name
 };
@@ -248,14 +242,6 @@ bool finish_batch(const char *out, std::vector<PendingCopy> &batch, const RunOpt
     }
     batch.clear();
     return failed;
-}
-
-// The dotted name of case `number`'s input or answer in OUT: ".1.in", ".1.out".
-std::string dotted_name(int number, bool input)
-{
-    char name[24];
-    (void)std::snprintf(name, sizeof name, input ? ".%d.in" : ".%d.out", number);
-    return name;
 }
 
 // What an existing OUT holds, by name.
@@ -305,15 +291,15 @@ std::vector<std::optional<FileStamp>> stamps_of(const std::vector<std::string_vi
 // The copies OUT needs for `cases`, where it holds `held`: a file it lacks, or holds that is
 // not its source's (a regular file of the same size and modification time, made from the
 // very file).
-std::vector<NeededCopy> copies_needed(const char *out, const std::vector<CaseCopy> &cases,
+std::vector<NeededCopy> copies_needed(const char *out, const std::vector<UploadCase> &cases,
                                       const OutFiles &held)
 {
     // The copies to look at, as (case, input) pairs, with the names of both sides.
-    std::vector<std::pair<const CaseCopy *, bool>> looked_at;
+    std::vector<std::pair<const UploadCase *, bool>> looked_at;
     std::vector<std::string> dotted;
     std::vector<std::string_view> targets;
     std::vector<std::string_view> sources;
-    for (const CaseCopy &c : cases) {
+    for (const UploadCase &c : cases) {
         for (const bool input : {true, false}) {
             if (!OutFiles::marked(held.same_source, c.shown.number, input))
                 continue;
@@ -338,7 +324,7 @@ std::vector<NeededCopy> copies_needed(const char *out, const std::vector<CaseCop
     }
 
     std::vector<NeededCopy> needed;
-    for (const CaseCopy &c : cases)
+    for (const UploadCase &c : cases)
         for (const bool input : {true, false})
             if (!up_to_date[2 * static_cast<std::size_t>(c.shown.number) + (input ? 0 : 1)])
                 needed.push_back({&c, input, held.has(c.shown.number, input)});
@@ -352,7 +338,7 @@ bool copy_cases(const char *out, const std::vector<NeededCopy> &needed, const Ru
     std::vector<PendingCopy> batch;
     for (const NeededCopy &n : needed) {
         const bool input = n.input;
-        const CaseCopy *c = n.of;
+        const UploadCase *c = n.of;
         const std::string name = dotted_name(c->shown.number, input);
         std::string temp(kCopyPrefix);
         PendingCopy p{join_path(out, temp.append(name)), join_path(out, name), {}, n.replaces};
@@ -513,17 +499,20 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         return kExitFailed;
     }
 
+    std::vector<NamedCase> numbered;
+    numbered.reserve(walk.cases.size());
+    for (UploadCase &c : walk.cases) {
+        c.shown.number = static_cast<int>(numbered.size()) + 1;
+        numbered.push_back(c.shown);
+    }
+    if (is_zip_name(out))
+        return write_zip_upload(out, walk.cases, walk.left_out, options);
+
     // OUT: made, empty, or one this same command made, to be brought up to date.
     bool existed = false;
     if (const char *reason = dry_run ? preview_make_folder(out, existed) : make_folder(out, existed)) {
         report_error(std::string("cannot make ") + out, reason);
         return kExitUsage;
-    }
-    std::vector<NamedCase> numbered;
-    numbered.reserve(walk.cases.size());
-    for (CaseCopy &c : walk.cases) {
-        c.shown.number = static_cast<int>(numbered.size()) + 1;
-        numbered.push_back(c.shown);
     }
     const int count = static_cast<int>(numbered.size());
     std::string names = format_names({}, numbered, kLineEnd);

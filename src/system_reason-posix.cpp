@@ -1,5 +1,6 @@
 #include "system_reason.h"
 
+#include <cerrno>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
@@ -41,4 +42,9 @@ const char *system_reason(unsigned long code)
     static const Locale messages = message_locale();
     const int err = static_cast<int>(code);
     return messages ? strerror_l(err, messages.get()) : std::strerror(err);
+}
+
+unsigned long stream_error_code()
+{
+    return static_cast<unsigned long>(errno);
 }

@@ -21,3 +21,9 @@ const char *system_reason(unsigned long code)
         reason[len] = '\0';
     return reason;
 }
+
+unsigned long stream_error_code()
+{
+    const DWORD code = GetLastError();
+    return code != 0 ? code : ERROR_WRITE_FAULT;
+}

@@ -6,3 +6,7 @@
 /// needs is loaded on the first call, so a run that fails nothing never pays for it.
 /// UTF-8 on Windows; the text stays valid until the next call.
 const char *system_reason(unsigned long code);
+
+/// The code system_reason takes for the last failed read or write of a C stream: errno on
+/// POSIX, GetLastError on Windows, where the C library's errno says less.
+unsigned long stream_error_code();

@@ -4,9 +4,11 @@
 #include "small_tmpfs-posix.h"
 #include "test_support.h"
 #include "tool_process.h"
+#include "zip_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -64,6 +66,74 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
         ASSERT_EQ(snapshot(dir.path() / "up"), expected);
     }
     EXPECT_GT(cut, 20) << "the run was never cut among its copies";
+}
+
+// A zip OUT cut before any one of its system calls is the zip that was there, or the new one
+// whole, never part of one; the same command then makes the new one and leaves no temporary
+// file.
+TEST(OutputPosix, ZipCutAnywhereIsFinishedByTheSameCommand)
+{
+    if (std::getenv("QEMU_AARCH64") != nullptr)
+        GTEST_SKIP() << "the user-mode emulator cannot be traced";
+    const std::vector<std::string> args = {"-o", "up.zip", "t"};
+    const auto make = [&](const fs::path &d) {
+        fs::create_directory(d / "t");
+        for (const char *base : {"1", "2", "3"}) {
+            write_file(d / "t" / (std::string(base) + ".in"), std::string(200, *base));
+            write_file(d / "t" / (std::string(base) + ".ans"), base);
+        }
+        ASSERT_EQ(run_tool(d, "", args).status, 0);
+        write_file(d / "t" / "2.ans", "fixed");
+        // The zip holds its files' times: the same in every folder made here.
+        for (const fs::directory_entry &e : fs::directory_iterator(d / "t"))
+            fs::last_write_time(e.path(), fs::file_time_type(std::chrono::hours(500000)));
+    };
+    TempDir whole;
+    make(whole.path());
+    ASSERT_EQ(run_tool(whole.path(), "", args).status, 0);
+    const Snapshot expected = snapshot(whole.path());
+
+    int cut = 0;
+    for (int step = 1; step < 300; ++step) {
+        SCOPED_TRACE("cut before step " + std::to_string(step));
+        TempDir dir;
+        make(dir.path());
+        const std::string old_zip = read_file(dir.path() / "up.zip");
+        ToolRun first;
+        if (!run_cut_before(dir.path(), args, step, first)) {
+            EXPECT_EQ(first.status, 0);
+            break;
+        }
+        ++cut;
+        const std::string now = read_file(dir.path() / "up.zip");
+        EXPECT_TRUE(now == old_zip || now == expected.at("up.zip")) << "a zip in part";
+        const ToolRun second = run_tool(dir.path(), "", args);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.err, "");
+        ASSERT_EQ(snapshot(dir.path()), expected);
+    }
+    EXPECT_GT(cut, 3) << "the run was never cut while writing the zip";
+}
+
+// Past 65,535 entries a zip needs Zip64's end records: 32,768 cases and .info make 65,537.
+// Not under Wine, where making its files alone takes minutes; the records are minizip's, the
+// same on every platform.
+TEST(OutputPosix, ZipTakesZip64PastTheEntryLimit)
+{
+    TempDir dir;
+    constexpr int kCases = 32768;
+    fs::create_directory(dir.path() / "t");
+    for (int i = 1; i <= kCases; ++i) {
+        write_file(dir.path() / "t" / (std::to_string(i) + ".in"), input_of(i));
+        write_file(dir.path() / "t" / (std::to_string(i) + ".ans"), answer_of(i));
+    }
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up.zip", "t"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto entries = read_zip(dir.path() / "up.zip");
+    ASSERT_EQ(entries.size(), 2u * kCases + 1);
+    const std::pair<std::string, std::string> last(dotted_name(kCases, ".out"), answer_of(kCases));
+    EXPECT_EQ(entries[2 * kCases - 1], last);
+    EXPECT_EQ(entries.back().second, std::to_string(kCases) + "\r\n1000\r\n");
 }
 
 // A refresh that renumbers (a case added in the middle, one removed), cut before each step in

@@ -2,6 +2,7 @@
 // said and the status, and the package untouched, byte for byte and to the modification time.
 #include "test_support.h"
 #include "tool_process.h"
+#include "zip_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,77 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
         }
         EXPECT_EQ(out_after(), p.after());
     }
+}
+
+// `args` with OUT, there `out`, made `zip`.
+std::vector<std::string> with_out(std::vector<std::string> args, const std::string &out,
+                                  const std::string &zip)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--output=" + out)
+            args[i] = "--output=" + zip;
+        else if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size())
+            args[i + 1] = zip;
+    }
+    return args;
+}
+
+// An OUT ending in .zip holds what the folder would, bar the names file, as the entries .1.in,
+// .1.out, ..., .info in that order, with .info's line ends the same wherever it is made. The
+// same command again gives the same bytes.
+TEST_P(Packages, ZipHoldsWhatTheFolderWould)
+{
+    const Package &p = GetParam();
+    if (!p.after || p.refresh)
+        GTEST_SKIP() << "no upload to make";
+    TempDir dir;
+    try {
+        p.make(dir.path());
+    } catch (const fs::filesystem_error &e) {
+        if (cannot_hold(e))
+            GTEST_SKIP() << "this file system cannot hold the package: " << e.what();
+        throw;
+    }
+    if (fs::exists(dir.path() / utf8_path(p.out)))
+        GTEST_SKIP() << "OUT is made before the run";
+    const std::string zip_out = p.out + ".zip";
+    const fs::path zip = dir.path() / utf8_path(zip_out);
+    const std::vector<std::string> args = with_out(p.args, p.out, zip_out);
+    const auto package = tree(dir.path(), zip);
+    const fs::path here = dir.path() / utf8_path(p.from);
+
+    const ToolRun dry = run_tool(here, "", args + std::vector<std::string>{"-n"});
+    EXPECT_FALSE(fs::exists(zip)) << "the dry run made OUT";
+    const ToolRun real = run_tool(here, "", args + std::vector<std::string>{"-v"});
+    std::string messages;
+    for (const std::string &m : p.messages)
+        messages += line(m);
+    EXPECT_EQ(real.status, p.status);
+    EXPECT_EQ(real.err, messages);
+    EXPECT_EQ(dry.status, real.status);
+    EXPECT_EQ(dry.err, real.err);
+    EXPECT_EQ(dry.out, real.out);
+    EXPECT_EQ(tree(dir.path(), zip), package) << "the package changed, or the zip has company";
+
+    const Snapshot folder = p.after();
+    std::vector<std::pair<std::string, std::string>> expected;
+    const int count = static_cast<int>(folder.size() - 2) / 2;
+    for (int i = 1; i <= count; ++i)
+        for (const char *ext : {".in", ".out"})
+            expected.emplace_back(dotted_name(i, ext), folder.at(dotted_name(i, ext)));
+    expected.emplace_back(".info", std::to_string(count) + "\r\n1000\r\n");
+    ASSERT_TRUE(fs::exists(zip));
+    EXPECT_EQ(read_zip(zip), expected);
+    // The folder's listing without its names file, and with .info in the zip.
+    const std::string folder_listing = listing(zip_out, folder);
+    const std::size_t first = folder_listing.find(kEol) + kEol.size();
+    const std::size_t info_at = folder_listing.rfind("write .info");
+    EXPECT_EQ(real.out, folder_listing.substr(first, info_at - first) + "write " + zip_out + kSep +
+                            folder_listing.substr(info_at + 6));
+
+    const std::string bytes = read_file(zip);
+    EXPECT_EQ(run_tool(here, "", args).status, p.status);
+    EXPECT_EQ(read_file(zip), bytes) << "the same cases gave other bytes";
 }
 
 void make_package(const fs::path &d)
@@ -827,6 +899,169 @@ const std::vector<Package> kPackages = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Packages, ::testing::ValuesIn(kPackages),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// An OUT.zip that is there already: replaced where it is an upload this tool made, refused
+// otherwise, with one line, status 2 and the file as it was.
+struct ZipOut {
+    const char *name;
+    std::function<void(const fs::path &dir)> before; // after the cases t/1 and t/2, and a run
+    int status;
+    std::string message;
+    bool replaced; // the zip holds the cases as they are now; otherwise it is as it was
+};
+
+void PrintTo(const ZipOut &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ZipOuts : public ::testing::TestWithParam<ZipOut> {};
+
+TEST_P(ZipOuts, AreReplacedOnlyWhereTheToolMadeThem)
+{
+    const ZipOut &row = GetParam();
+    TempDir dir;
+    const fs::path zip = dir.path() / "up.zip";
+    make_case(dir.path() / "t", "1");
+    make_case(dir.path() / "t", "2");
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
+    row.before(dir.path());
+    const std::string was = fs::is_regular_file(zip) ? read_file(zip) : "";
+    auto others = tree(dir.path(), zip);
+    // A run that replaces the zip removes what a cut one left.
+    if (row.replaced)
+        others.erase(".up.zip.caseconv-temp");
+
+    const ToolRun dry = run_tool(dir.path(), "", {"-n", "-o", "up.zip", "t"});
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up.zip", "t"});
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.err, row.message.empty() ? "" : line(row.message));
+    EXPECT_EQ(dry.status, run.status);
+    EXPECT_EQ(dry.err, run.err);
+    std::vector<std::pair<std::string, std::string>> now;
+    for (const fs::directory_entry &e : fs::directory_iterator(dir.path() / "t")) {
+        if (e.path().extension() == ".in") {
+            fs::path answer = e.path();
+            answer.replace_extension(".ans");
+            now.emplace_back(e.path().stem().string(), read_file(e.path()) + "|" + read_file(answer));
+        }
+    }
+    std::sort(now.begin(), now.end(), [](const auto &a, const auto &b) {
+        return std::stoi(a.first) < std::stoi(b.first);
+    });
+    if (row.replaced) {
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const std::string &both = now[i].second;
+            const int n = static_cast<int>(i) + 1;
+            expected.emplace_back(dotted_name(n, ".in"), both.substr(0, both.find('|')));
+            expected.emplace_back(dotted_name(n, ".out"), both.substr(both.find('|') + 1));
+        }
+        expected.emplace_back(".info", std::to_string(now.size()) + "\r\n1000\r\n");
+        EXPECT_EQ(read_zip(zip), expected);
+    } else if (fs::is_regular_file(zip)) {
+        EXPECT_EQ(read_file(zip), was) << "the zip changed";
+    }
+    // Nothing but the zip changed, and no temporary file is left beside it.
+    const auto after = tree(dir.path(), zip);
+    EXPECT_EQ(after, others);
+}
+
+void put16(std::string &s, std::size_t v)
+{
+    s += static_cast<char>(v & 0xff);
+    s += static_cast<char>((v >> 8) & 0xff);
+}
+
+void put32(std::string &s, std::size_t v)
+{
+    put16(s, v & 0xffff);
+    put16(s, (v >> 16) & 0xffff);
+}
+
+// A zip of empty entries named `names`, as another tool could have made it, written field by
+// field so that the tool's own writer has no part in it.
+void write_zip_of(const fs::path &zip, const std::vector<std::string> &names)
+{
+    std::string local;
+    std::string central;
+    for (const std::string &n : names) {
+        const std::size_t offset = local.size();
+        put32(local, 0x04034b50);
+        for (int i = 0; i < 5; ++i)
+            put16(local, 0); // version, flags, stored, time, date
+        for (int i = 0; i < 3; ++i)
+            put32(local, 0); // CRC and sizes of nothing
+        put16(local, n.size());
+        put16(local, 0);
+        local += n;
+        put32(central, 0x02014b50);
+        for (int i = 0; i < 6; ++i)
+            put16(central, 0);
+        for (int i = 0; i < 3; ++i)
+            put32(central, 0);
+        put16(central, n.size());
+        for (int i = 0; i < 4; ++i)
+            put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
+        central += n;
+    }
+    std::string end;
+    put32(end, 0x06054b50);
+    put32(end, 0); // this disk, and the disk of the central directory
+    put16(end, names.size());
+    put16(end, names.size());
+    put32(end, central.size());
+    put32(end, local.size());
+    put16(end, 0);
+    write_file(zip, local + central + end);
+}
+
+const std::vector<ZipOut> kZipOuts = {
+    {"OwnAfterAnAnswerChanged",
+     [](const fs::path &d) { write_file(d / "t" / "2.ans", "fixed"); }, 0, "", true},
+    {"OwnAfterACaseAdded", [](const fs::path &d) { make_case(d / "t", "15"); }, 0, "", true},
+    {"OwnAfterACaseRemoved",
+     [](const fs::path &d) {
+         fs::remove(d / "t" / "1.in");
+         fs::remove(d / "t" / "1.ans");
+     },
+     0, "", true},
+    {"OwnWithACutRunsTemporaryFile",
+     [](const fs::path &d) { write_file(d / ".up.zip.caseconv-temp", "half a zip"); }, 0, "",
+     true},
+    {"OfAnUploadsEntriesAlone",
+     [](const fs::path &d) { write_zip_of(d / "up.zip", {".1.in", ".1.out", ".info"}); }, 0, "",
+     true},
+    {"WithAnotherEntry",
+     [](const fs::path &d) { write_zip_of(d / "up.zip", {".1.in", ".1.out", "notes.txt"}); }, 2,
+     "up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
+     "made",
+     false},
+    {"WithAFolder",
+     [](const fs::path &d) { write_zip_of(d / "up.zip", {".1.in", ".1.out", "sub/"}); }, 2,
+     "up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
+     "made",
+     false},
+    {"NoZip", [](const fs::path &d) { write_file(d / "up.zip", "PK but no zip"); }, 2,
+     "cannot replace up.zip: not a zip file, or a damaged one: nothing written", false},
+    {"Truncated",
+     [](const fs::path &d) {
+         const std::string bytes = read_file(d / "up.zip");
+         write_file(d / "up.zip", bytes.substr(0, bytes.size() - 10));
+     },
+     2, "cannot replace up.zip: not a zip file, or a damaged one: nothing written", false},
+    {"AFolder",
+     [](const fs::path &d) {
+         fs::remove(d / "up.zip");
+         fs::create_directory(d / "up.zip");
+     },
+     2, "cannot replace up.zip: not a regular file: nothing written", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZipOuts, ::testing::ValuesIn(kZipOuts),
                          [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,0 +1,231 @@
+#include "zip_archive.h"
+
+#include "folder.h"
+#include "system_reason.h"
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+// minizip reads and writes through these, on a stream opened by the platform layer, which
+// knows names in any script and never follows a link where it must not.
+struct ZipIo {
+    std::FILE *file;
+    const char *fault = nullptr; ///< the system's reason for the first failure of the stream
+    bool closing_on_disk = false;
+};
+
+namespace {
+
+using Io = ZipIo;
+
+Io &io_of(voidpf opaque)
+{
+    return *static_cast<Io *>(opaque);
+}
+
+void note_fault(Io &io)
+{
+    if (io.fault == nullptr)
+        io.fault = system_reason(stream_error_code());
+}
+
+voidpf ZCALLBACK open_stream(voidpf opaque, const void * /*filename*/, int /*mode*/)
+{
+    return io_of(opaque).file;
+}
+
+uLong ZCALLBACK read_stream(voidpf opaque, voidpf /*stream*/, void *buf, uLong size)
+{
+    Io &io = io_of(opaque);
+    const std::size_t n = std::fread(buf, 1, size, io.file);
+    if (n < size && std::ferror(io.file) != 0)
+        note_fault(io);
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK write_stream(voidpf opaque, voidpf /*stream*/, const void *buf, uLong size)
+{
+    Io &io = io_of(opaque);
+    const std::size_t n = std::fwrite(buf, 1, size, io.file);
+    if (n < size)
+        note_fault(io);
+    return static_cast<uLong>(n);
+}
+
+ZPOS64_T ZCALLBACK tell_stream(voidpf opaque, voidpf /*stream*/)
+{
+    const auto at = ftello64(io_of(opaque).file);
+    return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
+}
+
+long ZCALLBACK seek_stream(voidpf opaque, voidpf /*stream*/, ZPOS64_T offset, int origin)
+{
+    int whence = SEEK_SET;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        whence = SEEK_CUR;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        whence = SEEK_END;
+    return fseeko64(io_of(opaque).file, static_cast<off64_t>(offset), whence) == 0 ? 0 : -1;
+}
+
+int ZCALLBACK close_stream(voidpf opaque, voidpf /*stream*/)
+{
+    Io &io = io_of(opaque);
+    const char *fault = nullptr;
+    if (io.closing_on_disk)
+        fault = close_on_disk(io.file);
+    else if (std::fclose(io.file) != 0)
+        fault = "";
+    io.file = nullptr;
+    if (fault != nullptr && io.fault == nullptr)
+        io.fault = *fault != '\0' ? fault : system_reason(stream_error_code());
+    return fault == nullptr ? 0 : -1;
+}
+
+int ZCALLBACK stream_error(voidpf opaque, voidpf /*stream*/)
+{
+    const Io &io = io_of(opaque);
+    return io.fault != nullptr || (io.file != nullptr && std::ferror(io.file) != 0) ? 1 : 0;
+}
+
+zlib_filefunc64_def functions_for(Io &io)
+{
+    return {open_stream, read_stream,  write_stream, tell_stream,
+            seek_stream, close_stream, stream_error, &io};
+}
+
+// An MS-DOS date and time, as zip entries hold them, of `since_1970` seconds since 1970 in UTC, so that
+// the zip is the same in every time zone. Clamped to what they can hold: 1980 to 2107.
+uLong dos_time(std::int64_t since_1970)
+{
+    using namespace std::chrono;
+    const sys_seconds lowest = sys_days(year(1980) / January / 1);
+    const sys_seconds highest = sys_days(year(2107) / December / 31) + hours(23) + minutes(59) +
+                                seconds(58);
+    const sys_seconds t = std::clamp(sys_seconds(std::chrono::seconds(since_1970)), lowest, highest);
+    const sys_days day = floor<days>(t);
+    const year_month_day date(day);
+    const hh_mm_ss<std::chrono::seconds> time(t - day);
+    const auto date_bits = (static_cast<unsigned>(static_cast<int>(date.year()) - 1980) << 9) |
+                           (static_cast<unsigned>(date.month()) << 5) |
+                           static_cast<unsigned>(date.day());
+    const auto time_bits = (static_cast<unsigned>(time.hours().count()) << 11) |
+                           (static_cast<unsigned>(time.minutes().count()) << 5) |
+                           static_cast<unsigned>(time.seconds().count() / 2);
+    return (static_cast<uLong>(date_bits) << 16) | time_bits;
+}
+
+// zip.c's answers are codes; the stream's own reason says more where it failed.
+const char *reason_of(int code, const Io &io)
+{
+    if (io.fault != nullptr)
+        return io.fault;
+    return code == ZIP_PARAMERROR || code == ZIP_INTERNALERROR ? "cannot make the zip"
+                                                               : system_reason(stream_error_code());
+}
+
+} // namespace
+
+ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file})
+{
+    zlib_filefunc64_def functions = functions_for(*io_);
+    zip_ = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &functions);
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (zip_ != nullptr)
+        (void)zipClose(zip_, nullptr);
+    else if (io_->file != nullptr)
+        (void)std::fclose(io_->file);
+    delete io_;
+}
+
+const char *ZipWriter::add(const char *name, std::int64_t modified, std::FILE *from,
+                           std::uint64_t size, bool &reading)
+{
+    reading = false;
+    if (zip_ == nullptr)
+        return reason_of(ZIP_INTERNALERROR, *io_);
+    zip_fileinfo info{};
+    info.dosDate = dos_time(modified);
+    // Zip64 only where the entry may need it: a zip of small files opens anywhere.
+    const int zip64 = size >= 0xFFFF0000 ? 1 : 0;
+    int code = zipOpenNewFileInZip4_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
+                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
+    if (code != ZIP_OK)
+        return reason_of(code, *io_);
+    static char buffer[1 << 20];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, from);
+        if (n == 0 && std::ferror(from) != 0) {
+            reading = true;
+            (void)zipCloseFileInZip(zip_);
+            return system_reason(stream_error_code());
+        }
+        if (n == 0)
+            break;
+        code = zipWriteInFileInZip(zip_, buffer, static_cast<unsigned>(n));
+        if (code != ZIP_OK)
+            return reason_of(code, *io_);
+    }
+    code = zipCloseFileInZip(zip_);
+    return code == ZIP_OK ? nullptr : reason_of(code, *io_);
+}
+
+const char *ZipWriter::add(const char *name, std::int64_t modified, std::string_view bytes)
+{
+    if (zip_ == nullptr)
+        return reason_of(ZIP_INTERNALERROR, *io_);
+    zip_fileinfo info{};
+    info.dosDate = dos_time(modified);
+    int code = zipOpenNewFileInZip4_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
+                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 0);
+    if (code == ZIP_OK)
+        code = zipWriteInFileInZip(zip_, bytes.data(), static_cast<unsigned>(bytes.size()));
+    if (code == ZIP_OK)
+        code = zipCloseFileInZip(zip_);
+    return code == ZIP_OK ? nullptr : reason_of(code, *io_);
+}
+
+const char *ZipWriter::finish()
+{
+    if (zip_ == nullptr)
+        return reason_of(ZIP_INTERNALERROR, *io_);
+    io_->closing_on_disk = true;
+    const int code = zipClose(zip_, nullptr);
+    zip_ = nullptr;
+    return code == ZIP_OK && io_->fault == nullptr ? nullptr : reason_of(code, *io_);
+}
+
+const char *list_zip(std::FILE *file, std::vector<std::string> &names)
+{
+    Io io{file};
+    zlib_filefunc64_def functions = functions_for(io);
+    unzFile zip = unzOpen2_64(nullptr, &functions);
+    if (zip == nullptr) {
+        if (io.file != nullptr)
+            (void)std::fclose(io.file);
+        return io.fault != nullptr ? io.fault : kNotAZip;
+    }
+    int code = unzGoToFirstFile(zip);
+    static char name[65536];
+    while (code == UNZ_OK) {
+        unz_file_info64 info{};
+        code = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        if (code != UNZ_OK)
+            break;
+        names.emplace_back(name, std::min<std::size_t>(info.size_filename, sizeof name - 1));
+        code = unzGoToNextFile(zip);
+    }
+    (void)unzClose(zip);
+    if (code == UNZ_END_OF_LIST_OF_FILE)
+        return nullptr;
+    return io.fault != nullptr ? io.fault : kNotAZip;
+}

@@ -1,0 +1,62 @@
+// The tests read a zip with minizip's own reader and C streams, not through the tool's layer.
+#include "zip_reader.h"
+
+#include <unzip.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// The stream opened before: a narrow name cannot hold every name on Windows.
+voidpf ZCALLBACK opened(voidpf opaque, const void * /*filename*/, int /*mode*/)
+{
+    return opaque;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem::path &path)
+{
+#ifdef _WIN32
+    std::FILE *file = _wfopen(path.c_str(), L"rb");
+#else
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+#endif
+    if (file == nullptr)
+        throw std::runtime_error("cannot open " + path.string());
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = opened;
+    functions.opaque = file;
+    unzFile zip = unzOpen2_64("", &functions);
+    if (zip == nullptr) {
+        (void)std::fclose(file);
+        throw std::runtime_error("not a zip: " + path.string());
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    int code = unzGoToFirstFile(zip);
+    while (code == UNZ_OK) {
+        char name[4096];
+        unz_file_info64 info{};
+        code = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        if (code != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+            break;
+        std::string bytes;
+        char buf[65536];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
+            bytes.append(buf, static_cast<std::size_t>(n));
+        // The CRC is checked as the entry is closed.
+        if (n < 0 || unzCloseCurrentFile(zip) != UNZ_OK) {
+            code = UNZ_CRCERROR;
+            break;
+        }
+        entries.emplace_back(name, bytes);
+        code = unzGoToNextFile(zip);
+    }
+    unzClose(zip);
+    if (code != UNZ_END_OF_LIST_OF_FILE)
+        throw std::runtime_error("damaged zip: " + path.string());
+    return entries;
+}
