@@ -317,6 +317,37 @@ void bench_refresh(const std::string &caseconv, const std::string &rsync,
     fs::remove_all(dir);
 }
 
+// -o into a zip against Info-ZIP's zip of the same folder at the same level (its default, 6,
+// zlib's too), in alternation: each makes a new zip, which is removed, untimed, after the run.
+void bench_zip(const std::string &caseconv, const std::string &zip, const std::string &where,
+               const fs::path &root, int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("zip-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    const Program programs[2] = {
+        {"zip -q -r -6", {zip, "-q", "-r", "-6", "out.zip", "cases"}},
+        {"caseconv -o upload.zip (ratio to zip)", {caseconv, "-o", "out.zip", "cases"}}};
+    Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
+                   {where, std::to_string(n), programs[1].name, {}, {}}};
+    const fs::path input = scratch / "input-none";
+    write_small(input, "");
+    for (int r = 0; r < runs; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const Sample s = run_once(programs[k], dir, input, "/dev/null");
+            if (s.status != 0 || !fs::is_regular_file(dir / "out.zip"))
+                throw std::runtime_error(programs[k].name + " exited with " +
+                                         std::to_string(s.status));
+            fs::remove(dir / "out.zip");
+            rows[k].samples.push_back(s);
+        }
+        rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
+    }
+    print_row(rows[0]);
+    print_row(rows[1]);
+    fs::remove_all(dir);
+}
+
 // Every command fails, with a message each: a folder that holds nothing but case 1's input
 // under both names, other files, so that it is still a folder of cases and gets its .info.
 void bench_failures(const std::vector<Program> &programs, const std::string &where,
@@ -366,7 +397,7 @@ std::vector<int> parse_sizes(const std::string &list)
 
 int main(int argc, char **argv)
 {
-    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb, rsync;
+    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb, rsync, zip;
     std::string tmpfs = "/dev/shm", disk = "build/bench";
     std::string sizes = "1000,10000,100000";
     int runs = 5, fail_cases = 1000000, startup_runs = 300;
@@ -388,6 +419,8 @@ int main(int argc, char **argv)
             perl_rename = val;
         else if (opt == "--rsync")
             rsync = val;
+        else if (opt == "--zip")
+            zip = val;
         else if (opt == "--runs")
             runs = std::stoi(val);
         else if (opt == "--tmpfs")
@@ -434,7 +467,7 @@ int main(int argc, char **argv)
     fs::create_directories(scratch);
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
                 "time / reference's time in that round (caseconv's for --all, cp -r's for -o,\n"
-                "rsync's for -o again).\n\n",
+                "rsync's for -o again, zip's for -o into a zip).\n\n",
                 runs);
     print_header();
     try {
@@ -461,6 +494,9 @@ int main(int argc, char **argv)
             if (where == "tmpfs" && !rsync.empty())
                 for (int n : parse_sizes(sizes))
                     bench_refresh(caseconv, rsync, where, root, n, runs, scratch);
+            if (where == "tmpfs" && !zip.empty())
+                for (int n : parse_sizes(sizes))
+                    bench_zip(caseconv, zip, where, root, n, runs, scratch);
             fs::remove_all(root);
         }
         if (fail_cases > 0) {

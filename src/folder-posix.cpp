@@ -39,6 +39,13 @@ struct FileCloser {
         if (fd >= 0)
             (void)close(fd);
     }
+    /// The descriptor, no longer closed here.
+    int release()
+    {
+        const int kept = fd;
+        fd = -1;
+        return kept;
+    }
     FileCloser(const FileCloser &) = delete;
     FileCloser &operator=(const FileCloser &) = delete;
 };
@@ -368,7 +375,7 @@ const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileSt
     file = fdopen(fd, "rb");
     if (file == nullptr)
         return system_reason(errno);
-    closer.fd = -1;
+    (void)closer.release();
     stamp = stamp_of(st);
     return nullptr;
 }
@@ -384,7 +391,7 @@ const char *create_to_write(const char *temp, std::FILE *&file)
         (void)unlink(temp);
         return system_reason(err);
     }
-    closer.fd = -1;
+    (void)closer.release();
     return nullptr;
 }
 

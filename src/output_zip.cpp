@@ -93,6 +93,7 @@ int write_zip_upload(const char *out, const std::vector<UploadCase> &cases,
         (void)finish_listing(options);
         return kExitFailed;
     };
+    const bool listed = dry_run || options.verbose;
     std::int64_t newest = 0;
     for (const UploadCase &c : cases) {
         for (const bool input : {true, false}) {
@@ -114,7 +115,7 @@ int write_zip_upload(const char *out, const std::vector<UploadCase> &cases,
                     return abandon(reading ? shown : std::string("cannot write ") + out, why);
                 newest = std::max(newest, modified);
             }
-            if (dry_run || options.verbose)
+            if (listed)
                 failed = list_line(shown, options) || failed;
         }
     }
@@ -131,7 +132,7 @@ int write_zip_upload(const char *out, const std::vector<UploadCase> &cases,
         if (const char *why = rename_replacing(temp.c_str(), out))
             return abandon(std::string("cannot write ") + out, why);
     }
-    if (dry_run || options.verbose)
+    if (listed)
         failed = list_line("write " + join_path(out_path, ".info") + ": " + std::to_string(count) +
                                ", 1000",
                            options) ||
