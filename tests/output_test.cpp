@@ -926,7 +926,13 @@ TEST_P(ZipOuts, AreReplacedOnlyWhereTheToolMadeThem)
     make_case(dir.path() / "t", "1");
     make_case(dir.path() / "t", "2");
     ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
-    row.before(dir.path());
+    try {
+        row.before(dir.path());
+    } catch (const fs::filesystem_error &e) {
+        if (cannot_hold(e))
+            GTEST_SKIP() << "this file system cannot hold the folder: " << e.what();
+        throw;
+    }
     const std::string was = fs::is_regular_file(zip) ? read_file(zip) : "";
     auto others = tree(dir.path(), zip);
     // A run that replaces the zip removes what a cut one left.
@@ -937,8 +943,11 @@ TEST_P(ZipOuts, AreReplacedOnlyWhereTheToolMadeThem)
     const ToolRun run = run_tool(dir.path(), "", {"-o", "up.zip", "t"});
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, row.message.empty() ? "" : line(row.message));
-    EXPECT_EQ(dry.status, run.status);
-    EXPECT_EQ(dry.err, run.err);
+    // A case that cannot be read is found only by reading it, which a dry run does not.
+    if (row.status != 1) {
+        EXPECT_EQ(dry.status, run.status);
+        EXPECT_EQ(dry.err, run.err);
+    }
     std::vector<std::pair<std::string, std::string>> now;
     for (const fs::directory_entry &e : fs::directory_iterator(dir.path() / "t")) {
         if (e.path().extension() == ".in") {
@@ -1053,6 +1062,14 @@ const std::vector<ZipOut> kZipOuts = {
          write_file(d / "up.zip", bytes.substr(0, bytes.size() - 10));
      },
      2, "cannot replace up.zip: not a zip file, or a damaged one: nothing written", false},
+    // A case that cannot be read, found by the walk: its link leads to a folder.
+    {"OwnWhenACaseCannotBeRead",
+     [](const fs::path &d) {
+         fs::create_directory(d / "t" / "sub");
+         fs::create_directory_symlink("sub", d / "t" / "3.in");
+         write_file(d / "t" / "3.ans", "3");
+     },
+     1, "copy t" + kSep + "3.in up.zip" + kSep + ".3.in: not a regular file: nothing written", false},
     {"AFolder",
      [](const fs::path &d) {
          fs::remove(d / "up.zip");
