@@ -305,7 +305,8 @@ TEST_P(Packages, ZipHoldsWhatTheFolderWould)
     }
     if (fs::exists(dir.path() / utf8_path(p.out)))
         GTEST_SKIP() << "OUT is made before the run";
-    const std::string zip_out = p.out + ".zip";
+    // In any case, as Windows users type it.
+    const std::string zip_out = p.out + ".Zip";
     const fs::path zip = dir.path() / utf8_path(zip_out);
     const std::vector<std::string> args = with_out(p.args, p.out, zip_out);
     const auto package = tree(dir.path(), zip);

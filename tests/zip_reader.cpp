@@ -30,10 +30,9 @@ std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem:
     functions.zopen64_file = opened;
     functions.opaque = file;
     unzFile zip = unzOpen2_64("", &functions);
-    if (zip == nullptr) {
-        (void)std::fclose(file);
+    // minizip has closed the stream where it fails.
+    if (zip == nullptr)
         throw std::runtime_error("not a zip: " + path.string());
-    }
     std::vector<std::pair<std::string, std::string>> entries;
     int code = unzGoToFirstFile(zip);
     while (code == UNZ_OK) {

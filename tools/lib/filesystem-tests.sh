@@ -1,7 +1,8 @@
 # Sourced by the file-system checks (check-filesystems, and the kernel lab inside its VM).
 
-# The tests of renames and whole runs, which make their folders under TMPDIR.
-filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:*Invariants.*:*AllFolders*:AllPosix.RunCutAnywhere*:*Restore*:*Packages*:OutputPosix.*'
+# The tests of renames and whole runs, which make their folders under TMPDIR; not the zip of
+# 65,537 entries, which tests the container, and would fill a small image.
+filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:*Invariants.*:*AllFolders*:AllPosix.RunCutAnywhere*:*Restore*:*Packages*:OutputPosix.*-*Zip64*'
 
 # Runs the suite on one mounted file system and prints "NAME: N passed, M failed, in S s";
 # fails, after printing what failed, unless every test that ran passed.
