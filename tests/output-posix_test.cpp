@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -70,7 +70,8 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
 
 // A zip OUT cut before any one of its system calls is the zip that was there, or the new one
 // whole, never part of one; the same command then makes the new one and leaves no temporary
-// file.
+// file. The zips are compared by what they hold: their bytes hold their files' times, which
+// each folder made here has of its own.
 TEST(OutputPosix, ZipCutAnywhereIsFinishedByTheSameCommand)
 {
     if (std::getenv("QEMU_AARCH64") != nullptr)
@@ -84,33 +85,43 @@ TEST(OutputPosix, ZipCutAnywhereIsFinishedByTheSameCommand)
         }
         ASSERT_EQ(run_tool(d, "", args).status, 0);
         write_file(d / "t" / "2.ans", "fixed");
-        // The zip holds its files' times: the same in every folder made here.
-        for (const fs::directory_entry &e : fs::directory_iterator(d / "t"))
-            fs::last_write_time(e.path(), fs::file_time_type(std::chrono::hours(500000)));
     };
     TempDir whole;
     make(whole.path());
     ASSERT_EQ(run_tool(whole.path(), "", args).status, 0);
-    const Snapshot expected = snapshot(whole.path());
+    const auto expected = read_zip(whole.path() / "up.zip");
+    const auto names_in = [](const fs::path &d) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry &e : fs::directory_iterator(d))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> only = {"t", "up.zip"};
 
     int cut = 0;
     for (int step = 1; step < 300; ++step) {
         SCOPED_TRACE("cut before step " + std::to_string(step));
         TempDir dir;
         make(dir.path());
-        const std::string old_zip = read_file(dir.path() / "up.zip");
+        const auto old_zip = read_zip(dir.path() / "up.zip");
         ToolRun first;
         if (!run_cut_before(dir.path(), args, step, first)) {
             EXPECT_EQ(first.status, 0);
             break;
         }
         ++cut;
-        const std::string now = read_file(dir.path() / "up.zip");
-        EXPECT_TRUE(now == old_zip || now == expected.at("up.zip")) << "a zip in part";
+        try {
+            const auto now = read_zip(dir.path() / "up.zip");
+            EXPECT_TRUE(now == old_zip || now == expected) << "another zip";
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "a zip in part: " << e.what();
+        }
         const ToolRun second = run_tool(dir.path(), "", args);
         EXPECT_EQ(second.status, 0);
         EXPECT_EQ(second.err, "");
-        ASSERT_EQ(snapshot(dir.path()), expected);
+        ASSERT_EQ(read_zip(dir.path() / "up.zip"), expected);
+        ASSERT_EQ(names_in(dir.path()), only);
     }
     EXPECT_GT(cut, 3) << "the run was never cut while writing the zip";
 }
