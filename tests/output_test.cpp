@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -1081,5 +1082,26 @@ const std::vector<ZipOut> kZipOuts = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZipOuts, ::testing::ValuesIn(kZipOuts),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Each entry has its file's modification time, in UTC to two seconds, whatever the clock says
+// and wherever the zip is made: the same cases give the same bytes. .info has the newest.
+TEST(ZipOut, EntriesHaveTheirFilesTimes)
+{
+    using namespace std::chrono;
+    TempDir dir;
+    make_case(dir.path() / "t", "1");
+    const auto at = [&](const char *name, sys_seconds when) {
+        fs::last_write_time(dir.path() / "t" / name, file_clock::from_sys(when));
+    };
+    const sys_days day = year(2020) / January / 2;
+    at("1.in", day + hours(3) + minutes(4) + seconds(7));
+    at("1.ans", day + hours(23) + minutes(59) + seconds(58));
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {".1.in", "2020-01-02 03:04:06"},
+        {".1.out", "2020-01-02 23:59:58"},
+        {".info", "2020-01-02 23:59:58"}};
+    EXPECT_EQ(zip_times(dir.path() / "up.zip"), expected);
+}
 
 } // namespace

@@ -16,7 +16,9 @@ voidpf ZCALLBACK opened(voidpf opaque, const void * /*filename*/, int /*mode*/)
 
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem::path &path)
+namespace {
+
+unzFile open_zip(const std::filesystem::path &path)
 {
 #ifdef _WIN32
     std::FILE *file = _wfopen(path.c_str(), L"rb");
@@ -33,6 +35,14 @@ std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem:
     // minizip has closed the stream where it fails.
     if (zip == nullptr)
         throw std::runtime_error("not a zip: " + path.string());
+    return zip;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem::path &path)
+{
+    unzFile zip = open_zip(path);
     std::vector<std::pair<std::string, std::string>> entries;
     int code = unzGoToFirstFile(zip);
     while (code == UNZ_OK) {
@@ -58,4 +68,23 @@ std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem:
     if (code != UNZ_END_OF_LIST_OF_FILE)
         throw std::runtime_error("damaged zip: " + path.string());
     return entries;
+}
+
+std::vector<std::pair<std::string, std::string>> zip_times(const std::filesystem::path &path)
+{
+    unzFile zip = open_zip(path);
+    std::vector<std::pair<std::string, std::string>> times;
+    for (int code = unzGoToFirstFile(zip); code == UNZ_OK; code = unzGoToNextFile(zip)) {
+        char name[4096];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        const tm_unz &t = info.tmu_date;
+        char when[32];
+        (void)std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year,
+                            t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        times.emplace_back(name, when);
+    }
+    unzClose(zip);
+    return times;
 }
