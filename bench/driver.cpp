@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -249,16 +250,12 @@ void bench_successes(const std::vector<Program> &programs, const std::string &wh
     fs::remove_all(dir);
 }
 
-// -o against cp -r of the same folder, in alternation: each copies a folder of n cases into a
-// new folder, which is removed, untimed, after the run.
-void bench_copies(const std::string &caseconv, const std::string &where, const fs::path &root,
-                  int n, int runs, const fs::path &scratch)
+// Runs the two programs in `dir` in alternation, `runs` rounds, each after a check and cleanup
+// of what it made (`after`, untimed), and prints their rows: the second's ratio is to the
+// first's time in the same round.
+void alternate(const Program (&programs)[2], const std::string &where, int n, const fs::path &dir,
+               int runs, const fs::path &scratch, const std::function<void(const Program &)> &after)
 {
-    const fs::path dir = root / ("copies-" + std::to_string(n));
-    fs::remove_all(dir);
-    create_cases(dir / "cases", n);
-    const Program programs[2] = {{"cp -r", {"/bin/cp", "-r", "cases", "out"}},
-                                 {"caseconv -o (ratio to cp -r)", {caseconv, "-o", "out", "cases"}}};
     Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
                    {where, std::to_string(n), programs[1].name, {}, {}}};
     const fs::path input = scratch / "input-none";
@@ -269,17 +266,31 @@ void bench_copies(const std::string &caseconv, const std::string &where, const f
             if (s.status != 0)
                 throw std::runtime_error(programs[k].name + " exited with " +
                                          std::to_string(s.status));
-            const auto files = std::distance(fs::directory_iterator(dir / "out"), {});
-            if (files < 2L * n)
-                throw std::runtime_error(programs[k].name + " copied " + std::to_string(files) +
-                                         " files");
-            fs::remove_all(dir / "out");
+            after(programs[k]);
             rows[k].samples.push_back(s);
         }
         rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
     }
     print_row(rows[0]);
     print_row(rows[1]);
+}
+
+// -o against cp -r of the same folder, in alternation: each copies a folder of n cases into a
+// new folder, which is removed, untimed, after the run.
+void bench_copies(const std::string &caseconv, const std::string &where, const fs::path &root,
+                  int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("copies-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    const Program programs[2] = {{"cp -r", {"/bin/cp", "-r", "cases", "out"}},
+                                 {"caseconv -o (ratio to cp -r)", {caseconv, "-o", "out", "cases"}}};
+    alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
+        const auto files = std::distance(fs::directory_iterator(dir / "out"), {});
+        if (files < 2L * n)
+            throw std::runtime_error(p.name + " copied " + std::to_string(files) + " files");
+        fs::remove_all(dir / "out");
+    });
     fs::remove_all(dir);
 }
 
@@ -295,25 +306,12 @@ void bench_refresh(const std::string &caseconv, const std::string &rsync,
     const Program programs[2] = {
         {"rsync -a, nothing to do", {rsync, "-a", "cases/", "mirror/"}},
         {"caseconv -o again (ratio to rsync)", {caseconv, "-o", "out", "cases"}}};
-    Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
-                   {where, std::to_string(n), programs[1].name, {}, {}}};
     const fs::path input = scratch / "input-none";
     write_small(input, "");
     for (const Program &p : programs)
         if (run_once(p, dir, input, "/dev/null").status != 0)
             throw std::runtime_error(p.name + " failed its first copy");
-    for (int r = 0; r < runs; ++r) {
-        for (int k = 0; k < 2; ++k) {
-            const Sample s = run_once(programs[k], dir, input, "/dev/null");
-            if (s.status != 0)
-                throw std::runtime_error(programs[k].name + " exited with " +
-                                         std::to_string(s.status));
-            rows[k].samples.push_back(s);
-        }
-        rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
-    }
-    print_row(rows[0]);
-    print_row(rows[1]);
+    alternate(programs, where, n, dir, runs, scratch, [](const Program &) {});
     fs::remove_all(dir);
 }
 
@@ -328,23 +326,11 @@ void bench_zip(const std::string &caseconv, const std::string &zip, const std::s
     const Program programs[2] = {
         {"zip -q -r -6", {zip, "-q", "-r", "-6", "out.zip", "cases"}},
         {"caseconv -o upload.zip (ratio to zip)", {caseconv, "-o", "out.zip", "cases"}}};
-    Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
-                   {where, std::to_string(n), programs[1].name, {}, {}}};
-    const fs::path input = scratch / "input-none";
-    write_small(input, "");
-    for (int r = 0; r < runs; ++r) {
-        for (int k = 0; k < 2; ++k) {
-            const Sample s = run_once(programs[k], dir, input, "/dev/null");
-            if (s.status != 0 || !fs::is_regular_file(dir / "out.zip"))
-                throw std::runtime_error(programs[k].name + " exited with " +
-                                         std::to_string(s.status));
-            fs::remove(dir / "out.zip");
-            rows[k].samples.push_back(s);
-        }
-        rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
-    }
-    print_row(rows[0]);
-    print_row(rows[1]);
+    alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
+        if (!fs::is_regular_file(dir / "out.zip"))
+            throw std::runtime_error(p.name + " made no zip");
+        fs::remove(dir / "out.zip");
+    });
     fs::remove_all(dir);
 }
 

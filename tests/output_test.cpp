@@ -137,6 +137,19 @@ void PrintTo(const Package &p, std::ostream *os)
 
 class Packages : public ::testing::TestWithParam<Package> {};
 
+// Makes a fixture by `make`: "" once it is made, or why this file system cannot hold it.
+std::string cannot_make(const std::function<void()> &make)
+{
+    try {
+        make();
+    } catch (const fs::filesystem_error &e) {
+        if (cannot_hold(e))
+            return e.what();
+        throw;
+    }
+    return {};
+}
+
 // The FOLDERs of a command line of -o.
 std::vector<std::string> folders_of(const std::vector<std::string> &args)
 {
@@ -182,13 +195,8 @@ TEST_P(Packages, AreCopiedWholeAndLeftAsTheyWere)
 {
     const Package &p = GetParam();
     TempDir dir;
-    try {
-        p.make(dir.path());
-    } catch (const fs::filesystem_error &e) {
-        if (cannot_hold(e))
-            GTEST_SKIP() << "this file system cannot hold the package: " << e.what();
-        throw;
-    }
+    if (const std::string why = cannot_make([&] { p.make(dir.path()); }); !why.empty())
+        GTEST_SKIP() << "this file system cannot hold the package: " << why;
     // SMB stores a file's time when it is closed on the server, a moment after the client
     // wrote it: set each one now, so that the package's times are its own from here on.
     for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir.path()))
@@ -297,13 +305,8 @@ TEST_P(Packages, ZipHoldsWhatTheFolderWould)
     if (!p.after || p.refresh)
         GTEST_SKIP() << "no upload to make";
     TempDir dir;
-    try {
-        p.make(dir.path());
-    } catch (const fs::filesystem_error &e) {
-        if (cannot_hold(e))
-            GTEST_SKIP() << "this file system cannot hold the package: " << e.what();
-        throw;
-    }
+    if (const std::string why = cannot_make([&] { p.make(dir.path()); }); !why.empty())
+        GTEST_SKIP() << "this file system cannot hold the package: " << why;
     if (fs::exists(dir.path() / utf8_path(p.out)))
         GTEST_SKIP() << "OUT is made before the run";
     // In any case, as Windows users type it.
@@ -928,13 +931,8 @@ TEST_P(ZipOuts, AreReplacedOnlyWhereTheToolMadeThem)
     make_case(dir.path() / "t", "1");
     make_case(dir.path() / "t", "2");
     ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
-    try {
-        row.before(dir.path());
-    } catch (const fs::filesystem_error &e) {
-        if (cannot_hold(e))
-            GTEST_SKIP() << "this file system cannot hold the folder: " << e.what();
-        throw;
-    }
+    if (const std::string why = cannot_make([&] { row.before(dir.path()); }); !why.empty())
+        GTEST_SKIP() << "this file system cannot hold the folder: " << why;
     const std::string was = fs::is_regular_file(zip) ? read_file(zip) : "";
     auto others = tree(dir.path(), zip);
     // A run that replaces the zip removes what a cut one left.
