@@ -63,6 +63,29 @@ bool write_all(int fd, std::string_view text)
     return true;
 }
 
+// What open_regular gives for anything but a regular file.
+constexpr int kNotRegular = -2;
+
+// Opens `path` to read where it is a regular file, with `st` filled: never a FIFO waited on,
+// never a link followed. The descriptor; -1 with errno set on a failure, or kNotRegular.
+int open_regular(const char *path, struct stat &st)
+{
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENXIO ? kNotRegular : -1;
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
+        (void)close(fd);
+        errno = err;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        (void)close(fd);
+        return kNotRegular;
+    }
+    return fd;
+}
+
 // Never through a link, never into anything but a new file.
 int create_new(const char *name, mode_t mode)
 {
@@ -273,15 +296,13 @@ const char *preview_make_folder(const char *path, bool &existed)
 
 const char *copy_to_temp(const char *source, const char *temp)
 {
-    // Never a FIFO waited on, never a link followed: the caller resolved the links it takes.
-    const FileCloser from(open(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (from.fd < 0)
-        return errno == ENXIO ? kNotRegularFile : system_reason(errno);
+    // The caller resolved the links it takes.
     struct stat st {};
-    if (fstat(from.fd, &st) != 0)
-        return system_reason(errno);
-    if (!S_ISREG(st.st_mode))
+    const FileCloser from(open_regular(source, st));
+    if (from.fd == kNotRegular)
         return kNotRegularFile;
+    if (from.fd < 0)
+        return system_reason(errno);
     int err = 0;
     {
         const FileCloser to(create_new(temp, 0666));
@@ -359,19 +380,17 @@ std::int64_t unix_seconds(const FileStamp &stamp)
 const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
 {
     found = true;
-    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    if (fd == kNotRegular)
+        return kNotRegularFile;
     if (fd < 0) {
         found = errno != ENOENT;
-        if (errno == ELOOP || errno == ENXIO)
+        if (errno == ELOOP)
             return kNotRegularFile;
         return found ? system_reason(errno) : nullptr;
     }
     FileCloser closer(fd);
-    struct stat st {};
-    if (fstat(fd, &st) != 0)
-        return system_reason(errno);
-    if (!S_ISREG(st.st_mode))
-        return kNotRegularFile;
     file = fdopen(fd, "rb");
     if (file == nullptr)
         return system_reason(errno);
