@@ -423,3 +423,8 @@ const char *close_on_disk(std::FILE *file)
         err = errno;
     return err == 0 ? nullptr : system_reason(err);
 }
+
+const char *close_copy(std::FILE *file)
+{
+    return std::fclose(file) == 0 ? nullptr : system_reason(errno);
+}

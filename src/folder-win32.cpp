@@ -353,3 +353,8 @@ const char *close_on_disk(std::FILE *file)
         err = ERROR_WRITE_FAULT;
     return err == 0 ? nullptr : system_reason(err);
 }
+
+const char *close_copy(std::FILE *file)
+{
+    return close_on_disk(file);
+}

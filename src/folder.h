@@ -150,3 +150,8 @@ const char *create_to_write(const char *temp, std::FILE *&file);
 /// Flushes what was written to `file` onto the disk and closes it, whatever fails. Returns
 /// nullptr, or the system's reason.
 const char *close_on_disk(std::FILE *file);
+
+/// Closes `file`, a copy made with create_to_write to be renamed into place: on Windows it is
+/// flushed to the disk first, as copy_to_temp's copies are; on POSIX sync_folder does that for
+/// many at once. Returns nullptr, or the system's reason.
+const char *close_copy(std::FILE *file);

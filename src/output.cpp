@@ -4,14 +4,17 @@
 #include "case_listing.h"
 #include "folder.h"
 #include "names_file.h"
+#include "package_files.h"
 #include "package_layout.h"
 #include "natural_order.h"
 #include "process.h"
 #include "rename_noreplace.h"
+#include "stdout_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <array>
@@ -30,6 +33,7 @@ constexpr std::size_t kBatch = 1024;
 
 struct Walk {
     std::vector<std::string> roots; ///< each folder given, its links resolved
+    const PackageFiles *files = &disk_files(); ///< those of the folder given that is walked
     bool skip_out = false;
     FolderId out_id;
     NameOrder order = NameOrder::natural;
@@ -54,9 +58,9 @@ struct Walk {
         if (!link)
             return path;
         std::string full;
-        if (const char *reason = resolve_path(path.c_str(), full))
+        if (const char *reason = files->resolve(path, full))
             left_out.emplace_back(path, reason + std::string(": case left out"));
-        else if (!inside(full))
+        else if (!files->archive() && !inside(full))
             left_out.emplace_back(path, "leads outside the folders given: case left out");
         else
             return full;
@@ -97,7 +101,7 @@ struct Walk {
                            return std::pair(join_path(inputs, file.name), file.why + ": left out");
                        });
         for (const NamedCase &c : found.cases) {
-            UploadCase copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}};
+            UploadCase copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files};
             copy.input = source(copy.shown.input, input_links.contains(c.input));
             if (copy.input.empty())
                 continue;
@@ -114,7 +118,7 @@ struct Walk {
     const char *folder(const std::string &path, bool in_cases)
     {
         std::vector<FolderEntry> entries;
-        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str()))
+        if (const char *reason = files->list(entries, path))
             return reason;
         note_first_file(path, entries);
         std::vector<std::string> subfolders;
@@ -128,7 +132,8 @@ struct Walk {
         for (const std::string &name : subfolders) {
             const std::string below = join_path(path, name);
             FolderId id;
-            if (skip_out && folder_id(below.c_str(), id) == nullptr && id == out_id)
+            if (skip_out && !files->archive() && folder_id(below.c_str(), id) == nullptr &&
+                id == out_id)
                 continue;
             if (const char *reason = folder(below, in_cases || is_cases_folder_name(name)))
                 left_out.emplace_back("cannot list " + below, reason);
@@ -157,20 +162,19 @@ struct Walk {
         if (layout.pairing == Pairing::by_name) {
             for (const char *f : layout.upload_folders) {
                 const std::string below = join_path(path, tidy_path(f == nullptr ? "" : f));
-                FolderId id;
-                if (f == nullptr || folder_id(below.c_str(), id) != nullptr)
+                if (f == nullptr || !files->is_folder(below))
                     continue;
                 if (const char *reason = folder(below, true))
                     return reason;
             }
-        } else if (const char *reason = list_folder(entries, inputs.c_str())) {
+        } else if (const char *reason = files->list(entries, inputs)) {
             return reason;
         } else if (layout.pairing == Pairing::by_number) {
             no_answers = numbered(inputs, entries) ? inputs : no_answers;
         } else {
             const std::string answers = join_path(path, tidy_path(layout.answers_folder));
             std::vector<FolderEntry> answer_entries;
-            if (const char *why = list_folder(answer_entries, answers.c_str()))
+            if (const char *why = files->list(answer_entries, answers))
                 return why;
             note_first_file(inputs, entries);
             take(find_side_by_side(entries, answer_entries, answers, order), inputs, entries,
@@ -180,11 +184,12 @@ struct Walk {
     }
 
     // Takes the cases of the folder given as `path`, whose full path is `full`, read by what
-    // it holds. Returns nullptr, or why it cannot be listed.
-    const char *given(const std::string &path, const std::string &full)
+    // it holds, in `from`. Returns nullptr, or why it cannot be listed.
+    const char *given(const std::string &path, const std::string &full, const PackageFiles &from)
     {
+        files = &from;
         std::vector<FolderEntry> entries;
-        if (const char *reason = list_folder(entries, path.empty() ? "." : path.c_str()))
+        if (const char *reason = files->list(entries, path))
             return reason;
         if (const PackageLayout *layout = package_root(entries))
             return package(path, *layout);
@@ -348,7 +353,7 @@ bool copy_cases(const char *out, const std::vector<NeededCopy> &needed, const Ru
             continue;
         }
         const std::string &from = input ? c->input : c->answer;
-        if (const char *reason = copy_to_temp(from.c_str(), p.temp.c_str())) {
+        if (const char *reason = c->files->copy_to_temp(from, p.temp.c_str())) {
             report_error(p.shown, reason);
             failed = true;
             continue;
@@ -474,8 +479,23 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     }
     walk.skip_out = folder_id(out, walk.out_id) == nullptr;
     walk.order = options.order;
+    // A zip given is read as the folder it holds, for as long as the run lasts.
+    std::vector<std::unique_ptr<PackageFiles>> zips;
     for (std::size_t i = 0; i < given.size(); ++i) {
-        const char *reason = walk.given(given[i], walk.roots[i]);
+        std::string root = given[i];
+        const PackageFiles *files = &disk_files();
+        std::unique_ptr<PackageFiles> zip;
+        const char *fault = is_zip_name(given[i]) ? open_zip_package(given[i], walk.roots[i], zip,
+                                                                    root, walk.left_out)
+                                                  : kNotRegularFile;
+        if (fault == nullptr) {
+            files = zip.get();
+            zips.push_back(std::move(zip));
+        } else if (fault != kNotRegularFile) {
+            report_error("cannot read " + given[i], fault + std::string(": nothing written"));
+            return kExitUsage;
+        }
+        const char *reason = walk.given(root, walk.roots[i], *files);
         if (reason != nullptr)
             return cannot_enter(given[i], reason);
     }
@@ -504,6 +524,22 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     for (UploadCase &c : walk.cases) {
         c.shown.number = static_cast<int>(numbered.size()) + 1;
         numbered.push_back(c.shown);
+    }
+    // A damaged zip is found before anything is written: its entries are read once through.
+    for (const UploadCase &c : walk.cases) {
+        if (!c.files->archive())
+            continue;
+        for (const bool input : {true, false}) {
+            bool reading = false;
+            const char *fault = c.files->read(
+                input ? c.input : c.answer, [](std::uint64_t, std::int64_t) { return nullptr; },
+                [](std::string_view) { return nullptr; }, reading);
+            if (fault != nullptr) {
+                report_error(input ? c.shown.input : c.shown.answer,
+                             fault + std::string(": nothing written"));
+                return kExitUsage;
+            }
+        }
     }
     if (is_zip_name(out))
         return write_zip_upload(out, walk.cases, walk.left_out, options);
@@ -573,6 +609,11 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     held.same_source = held.dotted;
     for (std::size_t n = 1; n < held.same_source.size(); ++n) {
         const NamedCase &now = walk.cases[n - 1].shown;
+        // A zip's entries are copied afresh: their copies have no stamp of theirs to compare.
+        if (walk.cases[n - 1].files->archive()) {
+            held.same_source[n] = 0;
+            continue;
+        }
         for (const bool input : {true, false}) {
             const std::string &shown = input ? now.input : now.answer;
             if (n >= copied_from.size() ||

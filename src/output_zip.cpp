@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -30,10 +29,6 @@ bool is_upload_entry(const std::string &name)
 {
     return dotted_number(name) != 0 || name == ".info";
 }
-
-struct FileCloser {
-    void operator()(std::FILE *file) const { (void)std::fclose(file); }
-};
 
 } // namespace
 
@@ -101,19 +96,19 @@ int write_zip_upload(const char *out, const std::vector<UploadCase> &cases,
             const std::string shown =
                 "copy " + (input ? c.shown.input : c.shown.answer) + " " + join_path(out_path, name);
             if (!dry_run) {
-                std::FILE *from = nullptr;
-                bool exists = false;
                 const std::string &source = input ? c.input : c.answer;
-                if (const char *why = open_to_read(source.c_str(), exists, from, stamp))
-                    return abandon(shown, why);
-                if (!exists)
-                    return abandon(shown, "the file is gone");
-                const std::unique_ptr<std::FILE, FileCloser> closer(from);
-                const std::int64_t modified = unix_seconds(stamp);
                 bool reading = false;
-                if (const char *why = zip->add(name.c_str(), modified, from, stamp.size, reading))
+                const char *why = c.files->read(
+                    source,
+                    [&](std::uint64_t size, std::int64_t modified) {
+                        newest = std::max(newest, modified);
+                        return zip->begin(name.c_str(), modified, size);
+                    },
+                    [&](std::string_view bytes) { return zip->write(bytes); }, reading);
+                if (why == nullptr)
+                    why = zip->end();
+                if (why != nullptr)
                     return abandon(reading ? shown : std::string("cannot write ") + out, why);
-                newest = std::max(newest, modified);
             }
             if (listed)
                 failed = list_line(shown, options) || failed;

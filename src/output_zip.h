@@ -1,6 +1,7 @@
 #pragma once
 
 #include "case_listing.h"
+#include "package_files.h"
 #include "run_common.h"
 
 #include <string>
@@ -8,11 +9,13 @@
 #include <utility>
 #include <vector>
 
-/// A case of an upload: the paths its names file line shows, and the files to read.
+/// A case of an upload: the paths its names file line shows, and the files to read, from
+/// `files`.
 struct UploadCase {
     NamedCase shown;
     std::string input;
     std::string answer;
+    const PackageFiles *files = &disk_files();
 };
 
 /// Whether the OUT of -o names a zip: it ends in ".zip", in any case.

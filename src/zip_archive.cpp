@@ -119,6 +119,19 @@ uLong dos_time(std::int64_t since_1970)
     return (static_cast<uLong>(date_bits) << 16) | time_bits;
 }
 
+// The seconds since 1970 of an entry's MS-DOS time, taken as UTC as dos_time writes it; a
+// date that is none is 1980-01-01.
+std::int64_t unix_time(const tm_unz &t)
+{
+    using namespace std::chrono;
+    year_month_day date(year(static_cast<int>(t.tm_year)), month(static_cast<unsigned>(t.tm_mon + 1)),
+                        day(static_cast<unsigned>(t.tm_mday)));
+    if (!date.ok())
+        date = year(1980) / January / 1;
+    const sys_seconds at = sys_days(date) + hours(t.tm_hour) + minutes(t.tm_min) + seconds(t.tm_sec);
+    return at.time_since_epoch().count();
+}
+
 // zip.c's answers are codes; the stream's own reason says more where it failed.
 const char *reason_of(int code, const Io &io)
 {
@@ -145,53 +158,38 @@ ZipWriter::~ZipWriter()
     delete io_;
 }
 
-const char *ZipWriter::add(const char *name, std::int64_t modified, std::FILE *from,
-                           std::uint64_t size, bool &reading)
+const char *ZipWriter::begin(const char *name, std::int64_t modified, std::uint64_t size)
 {
-    reading = false;
     if (zip_ == nullptr)
         return reason_of(ZIP_INTERNALERROR, *io_);
     zip_fileinfo info{};
     info.dosDate = dos_time(modified);
     // Zip64 only where the entry may need it: a zip of small files opens anywhere.
     const int zip64 = size >= 0xFFFF0000 ? 1 : 0;
-    int code = zipOpenNewFileInZip4_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
-    if (code != ZIP_OK)
-        return reason_of(code, *io_);
-    static char buffer[1 << 20];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, from);
-        if (n == 0 && std::ferror(from) != 0) {
-            reading = true;
-            (void)zipCloseFileInZip(zip_);
-            return system_reason(stream_error_code());
-        }
-        if (n == 0)
-            break;
-        code = zipWriteInFileInZip(zip_, buffer, static_cast<unsigned>(n));
-        if (code != ZIP_OK)
-            return reason_of(code, *io_);
-    }
-    code = zipCloseFileInZip(zip_);
+    const int code = zipOpenNewFileInZip4_64(
+        zip_, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0,
+        -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
+    return code == ZIP_OK ? nullptr : reason_of(code, *io_);
+}
+
+const char *ZipWriter::write(std::string_view bytes)
+{
+    const int code = zipWriteInFileInZip(zip_, bytes.data(), static_cast<unsigned>(bytes.size()));
+    return code == ZIP_OK ? nullptr : reason_of(code, *io_);
+}
+
+const char *ZipWriter::end()
+{
+    const int code = zipCloseFileInZip(zip_);
     return code == ZIP_OK ? nullptr : reason_of(code, *io_);
 }
 
 const char *ZipWriter::add(const char *name, std::int64_t modified, std::string_view bytes)
 {
-    if (zip_ == nullptr)
-        return reason_of(ZIP_INTERNALERROR, *io_);
-    zip_fileinfo info{};
-    info.dosDate = dos_time(modified);
-    int code = zipOpenNewFileInZip4_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 0);
-    if (code == ZIP_OK)
-        code = zipWriteInFileInZip(zip_, bytes.data(), static_cast<unsigned>(bytes.size()));
-    if (code == ZIP_OK)
-        code = zipCloseFileInZip(zip_);
-    return code == ZIP_OK ? nullptr : reason_of(code, *io_);
+    const char *reason = begin(name, modified, bytes.size());
+    if (reason == nullptr)
+        reason = write(bytes);
+    return reason != nullptr ? reason : end();
 }
 
 const char *ZipWriter::finish()
@@ -204,28 +202,87 @@ const char *ZipWriter::finish()
     return code == ZIP_OK && io_->fault == nullptr ? nullptr : reason_of(code, *io_);
 }
 
-const char *list_zip(std::FILE *file, std::vector<std::string> &names)
+ZipReader::ZipReader(std::FILE *file) : io_(new Io{file})
 {
-    Io io{file};
-    zlib_filefunc64_def functions = functions_for(io);
-    unzFile zip = unzOpen2_64(nullptr, &functions);
-    if (zip == nullptr) {
-        if (io.file != nullptr)
-            (void)std::fclose(io.file);
-        return io.fault != nullptr ? io.fault : kNotAZip;
-    }
-    int code = unzGoToFirstFile(zip);
+    zlib_filefunc64_def functions = functions_for(*io_);
+    zip_ = unzOpen2_64(nullptr, &functions);
+}
+
+ZipReader::~ZipReader()
+{
+    if (zip_ != nullptr)
+        (void)unzClose(zip_);
+    else if (io_->file != nullptr)
+        (void)std::fclose(io_->file);
+    delete io_;
+}
+
+const char *ZipReader::list(std::vector<ZipEntry> &entries)
+{
+    if (zip_ == nullptr)
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
+    int code = unzGoToFirstFile(zip_);
     static char name[65536];
     while (code == UNZ_OK) {
         unz_file_info64 info{};
-        code = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        if (code != UNZ_OK)
+        unz64_file_pos at{};
+        code = unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        if (code != UNZ_OK || unzGetFilePos64(zip_, &at) != UNZ_OK)
             break;
-        names.emplace_back(name, std::min<std::size_t>(info.size_filename, sizeof name - 1));
-        code = unzGoToNextFile(zip);
+        ZipEntry entry;
+        entry.name.assign(name, std::min<std::size_t>(info.size_filename, sizeof name - 1));
+        entry.size = info.uncompressed_size;
+        entry.modified = unix_time(info.tmu_date);
+        // The Unix mode is kept only by zips made on Unix; MS-DOS marks a folder too.
+        constexpr uLong kUnix = 3;
+        const uLong mode = (info.version >> 8) == kUnix ? info.external_fa >> 16 : 0;
+        entry.link = (mode & 0170000) == 0120000;
+        entry.folder = entry.name.ends_with('/') || (mode & 0170000) == 0040000 ||
+                       (mode == 0 && (info.external_fa & 0x10) != 0);
+        entry.directory_at = at.pos_in_zip_directory;
+        entry.number = at.num_of_file;
+        entries.push_back(std::move(entry));
+        code = unzGoToNextFile(zip_);
     }
-    (void)unzClose(zip);
     if (code == UNZ_END_OF_LIST_OF_FILE)
         return nullptr;
-    return io.fault != nullptr ? io.fault : kNotAZip;
+    return io_->fault != nullptr ? io_->fault : kNotAZip;
+}
+
+const char *ZipReader::read(const ZipEntry &entry,
+                            const std::function<const char *(std::string_view)> &take)
+{
+    const unz64_file_pos at{entry.directory_at, entry.number};
+    if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
+        unzOpenCurrentFile(zip_) != UNZ_OK)
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
+    static char buffer[1 << 20];
+    std::uint64_t total = 0;
+    const char *reason = nullptr;
+    for (;;) {
+        const int n = unzReadCurrentFile(zip_, buffer, sizeof buffer);
+        if (n < 0)
+            reason = io_->fault != nullptr ? io_->fault : kNotAZip;
+        if (n <= 0 || reason != nullptr)
+            break;
+        total += static_cast<unsigned>(n);
+        reason = take(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    // The CRC is checked only where all the data was read: a short entry is damaged too.
+    const int closed = unzCloseCurrentFile(zip_);
+    if (reason != nullptr)
+        return reason;
+    if (closed == UNZ_CRCERROR)
+        return kWrongChecksum;
+    return closed != UNZ_OK || total != entry.size ? kNotAZip : nullptr;
+}
+
+const char *list_zip(std::FILE *file, std::vector<std::string> &names)
+{
+    ZipReader zip(file);
+    std::vector<ZipEntry> entries;
+    const char *fault = zip.list(entries);
+    for (ZipEntry &e : entries)
+        names.push_back(std::move(e.name));
+    return fault;
 }

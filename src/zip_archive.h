@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,16 +21,51 @@ public:
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
-    /// Adds the entry `name`, modified at `modified` (seconds since 1970, UTC), of `size` bytes
-    /// read from `from` at its start. Returns nullptr, or the reason; `reading` tells whether
-    /// it was reading `from` that failed, not writing the zip.
-    const char *add(const char *name, std::int64_t modified, std::FILE *from, std::uint64_t size,
-                    bool &reading);
+    /// Starts the entry `name`, modified at `modified` (seconds since 1970, UTC), of `size`
+    /// bytes, which `write` then gives it. Returns nullptr, or the reason.
+    const char *begin(const char *name, std::int64_t modified, std::uint64_t size);
+    /// Adds `bytes` to the entry begun. Returns nullptr, or the reason.
+    const char *write(std::string_view bytes);
+    /// Ends the entry begun. Returns nullptr, or the reason.
+    const char *end();
     /// Adds the entry `name`, modified at `modified`, holding `bytes`.
     const char *add(const char *name, std::int64_t modified, std::string_view bytes);
     /// Writes the central directory, makes sure the zip is on the disk, and closes it. Returns
     /// nullptr, or the reason.
     const char *finish();
+
+private:
+    ZipIo *io_;
+    void *zip_;
+};
+
+/// An entry of a zip, as its central directory tells it.
+struct ZipEntry {
+    std::string name;          ///< as the zip holds it, "/" between its folders
+    std::uint64_t size = 0;    ///< its data's, uncompressed
+    std::int64_t modified = 0; ///< seconds since 1970, its MS-DOS time taken as UTC
+    bool folder = false;
+    bool link = false; ///< a symbolic link, as a zip made on Unix marks one: its data is where it leads
+    std::uint64_t directory_at = 0; ///< where the central directory holds it
+    std::uint64_t number = 0;       ///< its place in the central directory
+};
+
+/// Reads a zip's entries, any of them at any time, holding nothing but the entry read.
+class ZipReader {
+public:
+    /// Reads the zip open to read in `file`, which the reader takes over.
+    explicit ZipReader(std::FILE *file);
+    ~ZipReader();
+    ZipReader(const ZipReader &) = delete;
+    ZipReader &operator=(const ZipReader &) = delete;
+
+    /// Every entry, in the order of the central directory. Returns nullptr, or the fault: the
+    /// system's reason, or kNotAZip.
+    const char *list(std::vector<ZipEntry> &entries);
+    /// Reads `entry`, one of list's, whole: each piece of its data to `take` in order, then
+    /// checks it against its size and CRC. Returns nullptr, or the first reason: `take`'s, the
+    /// system's, kNotAZip, or kWrongChecksum.
+    const char *read(const ZipEntry &entry, const std::function<const char *(std::string_view)> &take);
 
 private:
     ZipIo *io_;
@@ -43,3 +79,5 @@ const char *list_zip(std::FILE *file, std::vector<std::string> &names);
 
 /// What list_zip says of a file that is no zip, or a damaged one.
 constexpr const char *kNotAZip = "not a zip file, or a damaged one";
+/// What ZipReader::read says of an entry whose data is not what its CRC says it was.
+constexpr const char *kWrongChecksum = "damaged: its data fails its CRC check";

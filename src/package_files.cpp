@@ -1,0 +1,299 @@
+#include "package_files.h"
+
+#include "system_reason.h"
+#include "zip_archive.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+class DiskFiles final : public PackageFiles {
+public:
+    bool archive() const override { return false; }
+
+    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
+    {
+        return list_folder(entries, path.empty() ? "." : path.c_str());
+    }
+
+    bool is_folder(const std::string &path) const override
+    {
+        FolderId id;
+        return folder_id(path.c_str(), id) == nullptr;
+    }
+
+    const char *resolve(const std::string &path, std::string &full) const override
+    {
+        return resolve_path(path.c_str(), full);
+    }
+
+    const char *copy_to_temp(const std::string &from, const char *temp) const override
+    {
+        return ::copy_to_temp(from.c_str(), temp);
+    }
+
+    const char *read(const std::string &from,
+                     const std::function<const char *(std::uint64_t, std::int64_t)> &start,
+                     const std::function<const char *(std::string_view)> &take,
+                     bool &reading) const override
+    {
+        reading = true;
+        std::FILE *file = nullptr;
+        bool found = false;
+        FileStamp stamp;
+        if (const char *reason = open_to_read(from.c_str(), found, file, stamp))
+            return reason;
+        if (!found)
+            return "the file is gone";
+        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> closer(file, std::fclose);
+        reading = false;
+        if (const char *reason = start(stamp.size, unix_seconds(stamp)))
+            return reason;
+        static char buffer[1 << 20];
+        for (;;) {
+            const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+            if (n == 0 && std::ferror(file) != 0) {
+                reading = true;
+                return system_reason(stream_error_code());
+            }
+            if (n == 0)
+                return nullptr;
+            if (const char *reason = take(std::string_view(buffer, n)))
+                return reason;
+        }
+    }
+};
+
+// The parts of `name` joined by "/" into `path`, the "." and empty ones left out, ".." taken
+// with the part before it. False where the name would lead above `path`'s start: from a root,
+// a drive, or by "..".
+bool inner_path(std::string_view name, std::string &path)
+{
+    if (name.starts_with('/') || name.starts_with('\\') ||
+        (name.size() >= 2 && name[1] == ':'))
+        return false;
+    while (!name.empty()) {
+        const std::size_t cut = name.find_first_of("/\\");
+        const std::string_view part = name.substr(0, cut);
+        name.remove_prefix(cut == std::string_view::npos ? name.size() : cut + 1);
+        if (part == "..") {
+            if (path.empty())
+                return false;
+            const std::size_t last = path.rfind('/');
+            path.erase(last == std::string::npos ? 0 : last);
+        } else if (!part.empty() && part != ".") {
+            path.append(path.empty() ? "" : "/").append(part);
+        }
+    }
+    return true;
+}
+
+// "a/b/c" as "a/b" and "c".
+std::pair<std::string, std::string> split_last(const std::string &key)
+{
+    const std::size_t cut = key.rfind('/');
+    if (cut == std::string::npos)
+        return {std::string(), key};
+    return {key.substr(0, cut), key.substr(cut + 1)};
+}
+
+// Links lead no further than this many others, as on Linux.
+constexpr int kMostLinks = 40;
+
+class ZipFiles final : public PackageFiles {
+public:
+    ZipFiles(std::string shown, std::FILE *file) : shown_(std::move(shown)), zip_(file) {}
+
+    // Lists the zip and makes its tree. Returns nullptr, or the fault.
+    const char *open(LeftOut &left_out)
+    {
+        if (const char *fault = zip_.list(entries_))
+            return fault;
+        folders_[""];
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const ZipEntry &e = entries_[i];
+            std::string key;
+            if (!inner_path(e.name, key)) {
+                left_out.emplace_back(shown_ + ": " + e.name,
+                                      "its name leads outside the archive: left out");
+                continue;
+            }
+            if (e.folder) {
+                add_folder(key);
+                continue;
+            }
+            if (key.empty() || files_.contains(key) || links_.contains(key) || folders_.contains(key))
+                continue;
+            const auto [parent, leaf] = split_last(key);
+            add_folder(parent);
+            if (!e.link) {
+                files_.emplace(key, i);
+                folders_[parent].push_back({leaf, EntryKind::file});
+                continue;
+            }
+            std::string target;
+            std::string to = parent;
+            constexpr std::uint64_t kLongestLink = 4096;
+            if (e.size > kLongestLink ||
+                zip_.read(e, [&](std::string_view b) {
+                    target.append(b);
+                    return nullptr;
+                }) != nullptr ||
+                !inner_path(target, to) || target.starts_with('/') || target.starts_with('\\')) {
+                left_out.emplace_back(join_path(shown_, key),
+                                      "a link that leads outside the archive: left out");
+                continue;
+            }
+            links_.emplace(key, to);
+            folders_[parent].push_back({leaf, EntryKind::link});
+        }
+        return nullptr;
+    }
+
+    // Where the walk starts: the zip, or its single folder at the top.
+    std::string root() const
+    {
+        const std::vector<FolderEntry> &top = folders_.at("");
+        if (top.size() == 1 && top.front().kind == EntryKind::folder)
+            return join_path(shown_, top.front().name);
+        return shown_;
+    }
+
+    bool archive() const override { return true; }
+
+    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
+    {
+        const auto found = folders_.find(key_of(path));
+        if (found == folders_.end())
+            return "no such folder in the archive";
+        entries = found->second;
+        return nullptr;
+    }
+
+    bool is_folder(const std::string &path) const override
+    {
+        return folders_.contains(key_of(path));
+    }
+
+    const char *resolve(const std::string &path, std::string &full) const override
+    {
+        std::string key = key_of(path);
+        for (int hops = 0; hops <= kMostLinks; ++hops) {
+            const auto link = links_.find(key);
+            if (link == links_.end()) {
+                if (files_.contains(key)) {
+                    full = join_path(shown_, key);
+                    return nullptr;
+                }
+                return folders_.contains(key) ? "leads to a folder of the archive"
+                                              : "leads to no file of the archive";
+            }
+            key = link->second;
+        }
+        return "leads through too many links";
+    }
+
+    const char *copy_to_temp(const std::string &from, const char *temp) const override
+    {
+        std::FILE *file = nullptr;
+        if (const char *reason = create_to_write(temp, file))
+            return reason;
+        bool reading = false;
+        const char *reason = read(
+            from, [](std::uint64_t, std::int64_t) { return nullptr; },
+            [&](std::string_view bytes) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
+                           ? nullptr
+                           : system_reason(stream_error_code());
+            },
+            reading);
+        const char *closed = close_copy(file);
+        if (reason == nullptr)
+            reason = closed;
+        if (reason != nullptr)
+            (void)remove_file(temp);
+        return reason;
+    }
+
+    const char *read(const std::string &from,
+                     const std::function<const char *(std::uint64_t, std::int64_t)> &start,
+                     const std::function<const char *(std::string_view)> &take,
+                     bool &reading) const override
+    {
+        reading = true;
+        const auto found = files_.find(key_of(from));
+        if (found == files_.end())
+            return "no such file in the archive";
+        const ZipEntry &entry = entries_[found->second];
+        reading = false;
+        if (const char *reason = start(entry.size, entry.modified))
+            return reason;
+        bool taken = true;
+        const char *reason = zip_.read(entry, [&](std::string_view bytes) {
+            const char *why = take(bytes);
+            taken = why == nullptr;
+            return why;
+        });
+        reading = taken && reason != nullptr;
+        return reason;
+    }
+
+private:
+    // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in".
+    std::string key_of(const std::string &path) const
+    {
+        std::string key = path.substr(std::min(path.size(), shown_.size()));
+        const std::size_t first = key.find_first_not_of(kPathSeparators);
+        key.erase(0, first == std::string::npos ? key.size() : first);
+        for (char &c : key)
+            if (std::string_view(kPathSeparators).find(c) != std::string_view::npos)
+                c = '/';
+        return key;
+    }
+
+    // Makes the folder `key` and those above it, each listed in its parent once.
+    void add_folder(const std::string &key)
+    {
+        if (folders_.contains(key))
+            return;
+        folders_[key];
+        const auto [parent, leaf] = split_last(key);
+        add_folder(parent);
+        folders_[parent].push_back({leaf, EntryKind::folder});
+    }
+
+    std::string shown_;
+    mutable ZipReader zip_;
+    std::vector<ZipEntry> entries_;
+    std::unordered_map<std::string, std::vector<FolderEntry>> folders_;
+    std::unordered_map<std::string, std::size_t> files_;
+    std::unordered_map<std::string, std::string> links_;
+};
+
+} // namespace
+
+const PackageFiles &disk_files()
+{
+    static const DiskFiles disk;
+    return disk;
+}
+
+const char *open_zip_package(const std::string &zip, const std::string &full,
+                             std::unique_ptr<PackageFiles> &files, std::string &root,
+                             LeftOut &left_out)
+{
+    std::FILE *file = nullptr;
+    bool found = false;
+    FileStamp stamp;
+    if (const char *reason = open_to_read(full.c_str(), found, file, stamp))
+        return reason;
+    if (!found)
+        return kNotAZip;
+    auto opened = std::make_unique<ZipFiles>(zip, file);
+    if (const char *fault = opened->open(left_out))
+        return fault;
+    root = opened->root();
+    files = std::move(opened);
+    return nullptr;
+}
