@@ -495,7 +495,9 @@ int run_output(const char *out, const std::vector<const char *> &folders,
             report_error("cannot read " + given[i], fault + std::string(": nothing written"));
             return kExitUsage;
         }
-        const char *reason = walk.given(root, walk.roots[i], *files);
+        // A zip's folder at its top counts as a folder of that name, where it is "data".
+        const std::string full = walk.roots[i] + root.substr(given[i].size());
+        const char *reason = walk.given(root, full, *files);
         if (reason != nullptr)
             return cannot_enter(given[i], reason);
     }

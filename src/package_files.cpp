@@ -141,8 +141,7 @@ public:
                     return nullptr;
                 }) != nullptr ||
                 !inner_path(target, to) || target.starts_with('/') || target.starts_with('\\')) {
-                left_out.emplace_back(join_path(shown_, key),
-                                      "a link that leads outside the archive: left out");
+                left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
                 continue;
             }
             links_.emplace(key, to);
@@ -183,7 +182,7 @@ public:
             const auto link = links_.find(key);
             if (link == links_.end()) {
                 if (files_.contains(key)) {
-                    full = join_path(shown_, key);
+                    full = path_of(key);
                     return nullptr;
                 }
                 return folders_.contains(key) ? "leads to a folder of the archive"
@@ -250,6 +249,15 @@ private:
             if (std::string_view(kPathSeparators).find(c) != std::string_view::npos)
                 c = '/';
         return key;
+    }
+
+    // The path a walk gives `key`: "t.zip/data/1.in", with the platform's separator.
+    std::string path_of(std::string key) const
+    {
+        for (char &c : key)
+            if (c == '/')
+                c = *kFolderSeparator;
+        return join_path(shown_, key);
     }
 
     // Makes the folder `key` and those above it, each listed in its parent once.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -348,6 +349,86 @@ TEST_P(Packages, ZipHoldsWhatTheFolderWould)
     const std::string bytes = read_file(zip);
     EXPECT_EQ(run_tool(here, "", args).status, p.status);
     EXPECT_EQ(read_file(zip), bytes) << "the same cases gave other bytes";
+}
+
+// The package zipped as it travels, at the zip's top or in a folder of its own there, is read
+// as its folder is: the same upload, into a folder or a zip, whose bytes a second run keeps.
+TEST_P(Packages, ZippedUploadAsTheirFolders)
+{
+    const Package &p = GetParam();
+    bool plain = p.after && !p.refresh && p.status == 0 && p.messages.empty() && p.from.empty();
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < p.args.size(); ++i) {
+        if (p.args[i] == "-o" || p.args[i] == "--output")
+            ++i;
+        else if (p.args[i].starts_with("-"))
+            plain = plain && p.args[i].starts_with("--output=");
+        else
+            folders.push_back(p.args[i]);
+    }
+    if (!plain || folders.size() > 1)
+        GTEST_SKIP() << "not one package read as it is";
+    TempDir dir;
+    if (const std::string why = cannot_make([&] { p.make(dir.path()); }); !why.empty())
+        GTEST_SKIP() << "this file system cannot hold the package: " << why;
+    const fs::path package = folders.empty() ? dir.path() : dir.path() / utf8_path(folders[0]);
+    // In a folder of the name given, "data" among them, as a zip of it would hold it.
+    std::string prefix = folders.empty() ? "" : fs::path(folders[0]).lexically_normal().generic_string();
+    while (prefix.ends_with('/') || prefix.ends_with('.'))
+        prefix.pop_back();
+    prefix = prefix.empty() ? "pkg/" : prefix + "/";
+    std::vector<TestEntry> top;
+    std::vector<TestEntry> inside;
+    for (std::size_t cut = prefix.find('/'); cut != std::string::npos; cut = prefix.find('/', cut + 1))
+        inside.push_back({prefix.substr(0, cut + 1), "", 040755});
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(package)) {
+        std::string name = utf8_name(fs::relative(e.path(), package));
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (e.is_symlink())
+            top.push_back({name, fs::read_symlink(e.path()).generic_string(), 0120777});
+        else if (e.is_directory())
+            top.push_back({name + "/", "", 040755});
+        else
+            top.push_back({name, read_file(e.path()), 0100644});
+        inside.push_back(top.back());
+        inside.back().name.insert(0, prefix);
+    }
+    write_test_zip(dir.path() / "top.zip", top);
+    write_test_zip(dir.path() / "in-a-folder.zip", inside);
+    // At its top, a Kattis package's data has no name to tell it by.
+    std::vector<const char *> zips = {"in-a-folder.zip"};
+    if (("/" + prefix).find("/data/") == std::string::npos)
+        zips.push_back("top.zip");
+
+    Snapshot expected = p.after();
+    expected.erase(".caseconv-names");
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::copy_if(expected.begin(), expected.end(), std::back_inserter(entries),
+                 [](const auto &e) { return e.first != ".info"; });
+    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+        return std::pair(std::stoi(a.first.substr(1)), a.first) <
+               std::pair(std::stoi(b.first.substr(1)), b.first);
+    });
+    entries.emplace_back(".info", std::to_string(entries.size() / 2) + "\r\n1000\r\n");
+    for (const char *zip : zips) {
+        SCOPED_TRACE(zip);
+        const ToolRun run = run_tool(dir.path(), "", {"-o", "up", zip});
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        Snapshot got = snapshot(dir.path() / "up");
+        got.erase(".caseconv-names");
+        EXPECT_EQ(got, expected);
+        fs::remove_all(dir.path() / "up");
+
+        const ToolRun zipped = run_tool(dir.path(), "", {"-o", "up.zip", zip});
+        EXPECT_EQ(zipped.err, "");
+        EXPECT_EQ(zipped.status, 0);
+        EXPECT_EQ(read_zip(dir.path() / "up.zip"), entries);
+        const std::string bytes = read_file(dir.path() / "up.zip");
+        EXPECT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", zip}).status, 0);
+        EXPECT_EQ(read_file(dir.path() / "up.zip"), bytes) << "the same zip gave other bytes";
+        fs::remove(dir.path() / "up.zip");
+    }
 }
 
 void make_package(const fs::path &d)

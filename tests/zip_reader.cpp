@@ -2,6 +2,7 @@
 #include "zip_reader.h"
 
 #include <unzip.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -18,15 +19,21 @@ voidpf ZCALLBACK opened(voidpf opaque, const void * /*filename*/, int /*mode*/)
 
 namespace {
 
-unzFile open_zip(const std::filesystem::path &path)
+std::FILE *open_stream(const std::filesystem::path &path, bool write)
 {
 #ifdef _WIN32
-    std::FILE *file = _wfopen(path.c_str(), L"rb");
+    std::FILE *file = _wfopen(path.c_str(), write ? L"wb" : L"rb");
 #else
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::FILE *file = std::fopen(path.c_str(), write ? "wb" : "rb");
 #endif
     if (file == nullptr)
         throw std::runtime_error("cannot open " + path.string());
+    return file;
+}
+
+unzFile open_zip(const std::filesystem::path &path)
+{
+    std::FILE *file = open_stream(path, false);
     zlib_filefunc64_def functions{};
     fill_fopen64_filefunc(&functions);
     functions.zopen64_file = opened;
@@ -87,4 +94,31 @@ std::vector<std::pair<std::string, std::string>> zip_times(const std::filesystem
     }
     unzClose(zip);
     return times;
+}
+
+void write_test_zip(const std::filesystem::path &path, const std::vector<TestEntry> &entries)
+{
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = opened;
+    functions.opaque = open_stream(path, true);
+    zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
+    if (zip == nullptr)
+        throw std::runtime_error("cannot make " + path.string());
+    for (const TestEntry &e : entries) {
+        zip_fileinfo info{};
+        info.dosDate = 0x5a210000; // 2025-01-01 00:00
+        info.external_fa = static_cast<uLong>(e.mode) << 16;
+        constexpr uLong kMadeOnUnix = (3 << 8) | 20;
+        const int code = zipOpenNewFileInZip4_64(
+            zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.stored ? 0 : Z_DEFLATED,
+            e.stored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+            e.mode != 0 ? kMadeOnUnix : 20, 0, 0);
+        if (code != ZIP_OK ||
+            zipWriteInFileInZip(zip, e.bytes.data(), static_cast<unsigned>(e.bytes.size())) != ZIP_OK ||
+            zipCloseFileInZip(zip) != ZIP_OK)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK)
+        throw std::runtime_error("cannot finish " + path.string());
 }
