@@ -611,11 +611,6 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     held.same_source = held.dotted;
     for (std::size_t n = 1; n < held.same_source.size(); ++n) {
         const NamedCase &now = walk.cases[n - 1].shown;
-        // A zip's entries are copied afresh: their copies have no stamp of theirs to compare.
-        if (walk.cases[n - 1].files->archive()) {
-            held.same_source[n] = 0;
-            continue;
-        }
         for (const bool input : {true, false}) {
             const std::string &shown = input ? now.input : now.answer;
             if (n >= copied_from.size() ||

@@ -140,7 +140,7 @@ public:
                     target.append(b);
                     return nullptr;
                 }) != nullptr ||
-                !inner_path(target, to) || target.starts_with('/') || target.starts_with('\\')) {
+                !inner_path(target, to)) {
                 left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
                 continue;
             }

@@ -482,6 +482,155 @@ std::string native(std::string path)
     return path;
 }
 
+// A zip given as FOLDER whose entries would lead outside it, link to each other, hold another
+// zip, or are damaged: the same lines and status into a folder and into a zip, and an upload of
+// the cases left, or nothing written.
+struct ZipSource {
+    const char *name;
+    std::vector<TestEntry> entries;
+    int status;
+    std::vector<std::string> messages;
+    std::vector<std::pair<std::string, std::string>> cases; // each one's input and answer
+    std::function<void(const fs::path &zip)> spoil = nullptr;
+};
+
+void PrintTo(const ZipSource &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ZipSources : public ::testing::TestWithParam<ZipSource> {};
+
+TEST_P(ZipSources, AreReadWithinThemselves)
+{
+    const ZipSource &row = GetParam();
+    TempDir dir;
+    const fs::path zip = dir.path() / "pkg.zip";
+    write_test_zip(zip, row.entries);
+    if (row.spoil)
+        row.spoil(zip);
+    const std::string was = read_file(zip);
+    std::string messages;
+    for (const std::string &m : row.messages)
+        messages += line(m);
+    for (const char *out : {"up", "up.zip"}) {
+        SCOPED_TRACE(out);
+        const ToolRun dry = run_tool(dir.path(), "", {"-n", "-o", out, "pkg.zip"});
+        const ToolRun run = run_tool(dir.path(), "", {"-o", out, "pkg.zip"});
+        EXPECT_EQ(run.err, messages);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(dry.err, run.err);
+        EXPECT_EQ(dry.status, run.status);
+        EXPECT_EQ(read_file(zip), was) << "the zip given changed";
+        if (row.cases.empty()) {
+            EXPECT_FALSE(fs::exists(dir.path() / out)) << "something was written";
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> upload;
+        for (std::size_t i = 0; i < row.cases.size(); ++i) {
+            upload.emplace_back(dotted_name(static_cast<int>(i) + 1, ".in"), row.cases[i].first);
+            upload.emplace_back(dotted_name(static_cast<int>(i) + 1, ".out"), row.cases[i].second);
+        }
+        const std::string count = std::to_string(row.cases.size());
+        if (fs::is_directory(dir.path() / out)) {
+            Snapshot got = snapshot(dir.path() / out);
+            got.erase(".caseconv-names");
+            Snapshot expected(upload.begin(), upload.end());
+            expected[".info"] = info(count);
+            EXPECT_EQ(got, expected);
+        } else {
+            upload.emplace_back(".info", count + "\r\n1000\r\n");
+            EXPECT_EQ(read_zip(dir.path() / out), upload);
+        }
+    }
+}
+
+constexpr unsigned kLink = 0120777;
+
+// The bytes "spoilt" of the zip made a little otherwise: its CRC no longer holds.
+void spoil_bytes(const fs::path &zip)
+{
+    std::string bytes = read_file(zip);
+    bytes[bytes.find("spoilt")] = 'S';
+    write_file(zip, bytes);
+}
+
+const std::vector<ZipSource> kZipSources = {
+    {"NamesThatWouldLeadOutside",
+     {{"1.in", "a"}, {"1.ans", "b"}, {"../2.in", "x"}, {"../2.ans", "x"}, {"/3.in", "x"},
+      {"\\4.in", "x"}, {"C:5.in", "x"}, {"t/../../6.in", "x"}, {"t/../7.in", "c"},
+      {"7.ans", "d"}},
+     1,
+     {"pkg.zip: ../2.in: its name leads outside the archive: left out",
+      "pkg.zip: ../2.ans: its name leads outside the archive: left out",
+      "pkg.zip: /3.in: its name leads outside the archive: left out",
+      "pkg.zip: \\4.in: its name leads outside the archive: left out",
+      "pkg.zip: C:5.in: its name leads outside the archive: left out",
+      "pkg.zip: t/../../6.in: its name leads outside the archive: left out"},
+     {{"a", "b"}, {"c", "d"}}},
+    // A link inside is read as the entry it leads to, through others; one that leads out of
+    // the zip, or to nothing, is left out.
+    {"Links",
+     {{"1.in", "a"},
+      {"1.ans", "b"},
+      {"s.in", "1.in", kLink},
+      {"s.ans", "t/../t2.ans", kLink},
+      {"t2.ans", "1.ans", kLink},
+      {"out.in", "../1.in", kLink},
+      {"out.ans", "b"},
+      {"abs.in", "/etc/passwd", kLink},
+      {"abs.ans", "b"},
+      {"none.in", "nowhere.in", kLink},
+      {"none.ans", "b"},
+      {"loop.in", "loop.in", kLink},
+      {"t/x", ""},
+      {"dir.in", "t", kLink},
+      {"dir.ans", "b"},
+      {"loop.ans", "b"}},
+     1,
+     {native("pkg.zip/out.in") + ": a link that leads outside the archive: left out",
+      native("pkg.zip/abs.in") + ": a link that leads outside the archive: left out",
+      native("pkg.zip/abs.ans") + ": no input file abs.in: left out",
+      native("pkg.zip/out.ans") + ": no input file out.in: left out",
+      native("pkg.zip/t2.ans") + ": no input file t2.in: left out",
+      native("pkg.zip/dir.in") + ": leads to a folder of the archive: case left out",
+      native("pkg.zip/loop.in") + ": leads through too many links: case left out",
+      native("pkg.zip/none.in") + ": leads to no file of the archive: case left out"},
+     {{"a", "b"}, {"a", "b"}}},
+    // A zip inside is a file like any other: its cases are not looked for.
+    {"ZipInAZip",
+     {{"tests.zip", "PK\x03\x04"}, {"notes.txt", ""}},
+     1,
+     {"no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; input/ with "
+      "output/, in/ with out/, test_in/ with test_out/; " +
+      native("pkg.zip/notes.txt") + " is none of them: nothing written"},
+     {}},
+    {"WrongChecksum",
+     {{"1.in", "spoilt", 0, true}, {"1.ans", "b"}},
+     2,
+     {native("pkg.zip/1.in") + ": damaged: its data fails its CRC check: nothing written"},
+     {},
+     spoil_bytes},
+    {"Truncated",
+     {{"1.in", "a"}, {"1.ans", "b"}},
+     2,
+     {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         const std::string bytes = read_file(zip);
+         write_file(zip, bytes.substr(0, bytes.size() / 2));
+     }},
+    {"NoZipAtAll",
+     {},
+     2,
+     {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) { write_file(zip, "1.in 1.ans"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZipSources, ::testing::ValuesIn(kZipSources),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A case of files made by make_files.
 Copied made(const std::string &input, const std::string &answer)
 {
@@ -899,6 +1048,9 @@ const std::vector<Package> kPackages = {
                              "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82 1"),
                         from("caf\xc3\xa9-tests", "caf\xc3\xa9-tests", "\xe6\xb5\x8b\xe8\xaf\x95 2")});
      }},
+    // A folder named like a zip is read as a folder.
+    {"FolderNamedLikeAZip", [](const fs::path &d) { make_case(d / "t.zip", "1"); },
+     {"-o", "upload", "t.zip"}, "upload", 0, {}, [] { return upload({from("t.zip", "t.zip", "1")}); }},
     {"FolderTypedWithASeparatorAtTheEnd", [](const fs::path &d) { make_case(d / "t", "1"); },
      {"-o", "upload", "t" + kSep}, "upload", 0, {}, [] { return upload({from("t", "t", "1")}); }},
     {"FolderTypedFromTheCurrentOne", [](const fs::path &d) { make_case(d / "t", "1"); },
