@@ -584,6 +584,8 @@ const std::vector<ZipSource> kZipSources = {
       {"none.ans", "b"},
       {"loop.in", "loop.in", kLink},
       {"t/x", ""},
+      {"sub/s.in", "../1.in", kLink},
+      {"sub/s.ans", "../s.ans", kLink},
       {"dir.in", "t", kLink},
       {"dir.ans", "b"},
       {"loop.ans", "b"}},
@@ -596,7 +598,7 @@ const std::vector<ZipSource> kZipSources = {
       native("pkg.zip/dir.in") + ": leads to a folder of the archive: case left out",
       native("pkg.zip/loop.in") + ": leads through too many links: case left out",
       native("pkg.zip/none.in") + ": leads to no file of the archive: case left out"},
-     {{"a", "b"}, {"a", "b"}}},
+     {{"a", "b"}, {"a", "b"}, {"a", "b"}}},
     // A zip inside is a file like any other: its cases are not looked for.
     {"ZipInAZip",
      {{"tests.zip", "PK\x03\x04"}, {"notes.txt", ""}},
