@@ -334,6 +334,32 @@ void bench_zip(const std::string &caseconv, const std::string &zip, const std::s
     fs::remove_all(dir);
 }
 
+// -o from a zip of n cases into a folder, against unzip -q of the same zip into a folder, in
+// alternation; the zip is made by zip, untimed, before, and each folder removed after its run.
+void bench_unzip(const std::string &caseconv, const std::string &zip, const std::string &unzip,
+                 const std::string &where, const fs::path &root, int n, int runs,
+                 const fs::path &scratch)
+{
+    const fs::path dir = root / ("unzip-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    const Program packer = {"zip", {zip, "-q", "-r", "-6", "cases.zip", "cases"}};
+    write_small(scratch / "input-none", "");
+    if (run_once(packer, dir, scratch / "input-none", "/dev/null").status != 0)
+        throw std::runtime_error("zip could not make the package's zip");
+    fs::remove_all(dir / "cases");
+    const Program programs[2] = {
+        {"unzip -q", {unzip, "-q", "cases.zip", "-d", "out"}},
+        {"caseconv -o upload PACKAGE.zip (ratio to unzip)", {caseconv, "-o", "out", "cases.zip"}}};
+    alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
+        const auto files = std::distance(fs::recursive_directory_iterator(dir / "out"), {});
+        if (files < 2L * n)
+            throw std::runtime_error(p.name + " made " + std::to_string(files) + " files");
+        fs::remove_all(dir / "out");
+    });
+    fs::remove_all(dir);
+}
+
 // Every command fails, with a message each: a folder that holds nothing but case 1's input
 // under both names, other files, so that it is still a folder of cases and gets its .info.
 void bench_failures(const std::vector<Program> &programs, const std::string &where,
@@ -383,7 +409,7 @@ std::vector<int> parse_sizes(const std::string &list)
 
 int main(int argc, char **argv)
 {
-    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb, rsync, zip;
+    std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb, rsync, zip, unzip;
     std::string tmpfs = "/dev/shm", disk = "build/bench";
     std::string sizes = "1000,10000,100000";
     int runs = 5, fail_cases = 1000000, startup_runs = 300;
@@ -407,6 +433,8 @@ int main(int argc, char **argv)
             rsync = val;
         else if (opt == "--zip")
             zip = val;
+        else if (opt == "--unzip")
+            unzip = val;
         else if (opt == "--runs")
             runs = std::stoi(val);
         else if (opt == "--tmpfs")
@@ -453,7 +481,7 @@ int main(int argc, char **argv)
     fs::create_directories(scratch);
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
                 "time / reference's time in that round (caseconv's for --all, cp -r's for -o,\n"
-                "rsync's for -o again, zip's for -o into a zip).\n\n",
+                "rsync's for -o again, zip's for -o into a zip, unzip's for -o from a zip).\n\n",
                 runs);
     print_header();
     try {
@@ -483,6 +511,9 @@ int main(int argc, char **argv)
             if (where == "tmpfs" && !zip.empty())
                 for (int n : parse_sizes(sizes))
                     bench_zip(caseconv, zip, where, root, n, runs, scratch);
+            if (where == "tmpfs" && !zip.empty() && !unzip.empty())
+                for (int n : parse_sizes(sizes))
+                    bench_unzip(caseconv, zip, unzip, where, root, n, runs, scratch);
             fs::remove_all(root);
         }
         if (fail_cases > 0) {

@@ -198,6 +198,8 @@ public:
         std::FILE *file = nullptr;
         if (const char *reason = create_to_write(temp, file))
             return reason;
+        // Written in the pieces read, each whole: a buffer would only copy them once more.
+        (void)std::setvbuf(file, nullptr, _IONBF, 0);
         bool reading = false;
         const char *reason = read(
             from, [](std::uint64_t, std::int64_t) { return nullptr; },

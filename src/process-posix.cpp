@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <malloc.h>
 #include <unistd.h>
 
 bool is_native_help_option(std::string_view /*arg*/)
@@ -36,6 +37,10 @@ void prepare_process()
     // A reader that goes away (caseconv -v | head -1) must not stop the renames halfway: the
     // write fails with EPIPE instead, and is reported like a full disk.
     (void)std::signal(SIGPIPE, SIG_IGN);
+    // zlib takes about 270 KiB for each zip entry and gives it back: by default the heap is
+    // trimmed and grown again for every entry, which took most of the time of a zip of small
+    // files.
+    (void)mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 const char *enter_folder(const char *folder)

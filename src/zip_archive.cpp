@@ -7,8 +7,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 // minizip reads and writes through these, on a stream opened by the platform layer, which
 // knows names in any script and never follows a link where it must not.
@@ -16,6 +18,18 @@ struct ZipIo {
     std::FILE *file;
     const char *fault = nullptr; ///< the system's reason for the first failure of the stream
     bool closing_on_disk = false;
+    /// A zip read keeps buffers of its own: minizip seeks before nearly every read, mostly
+    /// within the bytes just read, and each seek of a C stream costs a system call. Reading an
+    /// entry goes from its place in the central directory to its data and back: a buffer each.
+    struct Buffer {
+        std::vector<char> bytes;
+        std::int64_t from = 0;   ///< where in the file they were read from
+        std::size_t size = 0;    ///< how many of them hold the file's
+        std::uint64_t used = 0;  ///< when last read from, to refill the older
+    };
+    std::array<Buffer, 2> buffers{};
+    std::uint64_t reads = 0;
+    std::int64_t at = 0; ///< where the next read starts
 };
 
 namespace {
@@ -54,6 +68,75 @@ uLong ZCALLBACK write_stream(voidpf opaque, voidpf /*stream*/, const void *buf, 
     if (n < size)
         note_fault(io);
     return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK read_buffered(voidpf opaque, voidpf /*stream*/, void *buf, uLong size)
+{
+    Io &io = io_of(opaque);
+    auto *to = static_cast<char *>(buf);
+    uLong done = 0;
+    while (done < size) {
+        const auto holds = [&](const Io::Buffer &b) {
+            return io.at >= b.from && io.at < b.from + static_cast<std::int64_t>(b.size);
+        };
+        auto *b = std::find_if(io.buffers.begin(), io.buffers.end(), holds);
+        if (b == io.buffers.end()) {
+            b = std::min_element(io.buffers.begin(), io.buffers.end(),
+                                 [](const Io::Buffer &x, const Io::Buffer &y) { return x.used < y.used; });
+            // A zip made from a folder's listing may hold the cases last to first: where the
+            // reads go back through the file, the buffer holds mostly what lies before, and a
+            // little after for the entry read.
+            constexpr std::int64_t kAhead = 4096;
+            const auto whole = static_cast<std::int64_t>(b->bytes.size());
+            const bool back = b->size > 0 && io.at < b->from;
+            b->size = 0;
+            b->from = back ? std::max<std::int64_t>(0, io.at + kAhead - whole) : io.at;
+            if (fseeko64(io.file, static_cast<off64_t>(b->from), SEEK_SET) != 0) {
+                note_fault(io);
+                break;
+            }
+            b->size = std::fread(b->bytes.data(), 1, b->bytes.size(), io.file);
+            if (!holds(*b)) {
+                if (std::ferror(io.file) != 0)
+                    note_fault(io);
+                break;
+            }
+        }
+        b->used = ++io.reads;
+        const auto from = static_cast<std::size_t>(io.at - b->from);
+        const std::size_t n = std::min<std::size_t>(size - done, b->size - from);
+        std::copy_n(b->bytes.data() + from, n, to + done);
+        done += static_cast<uLong>(n);
+        io.at += static_cast<std::int64_t>(n);
+    }
+    return done;
+}
+
+ZPOS64_T ZCALLBACK tell_buffered(voidpf opaque, voidpf /*stream*/)
+{
+    return static_cast<ZPOS64_T>(io_of(opaque).at);
+}
+
+long ZCALLBACK seek_buffered(voidpf opaque, voidpf /*stream*/, ZPOS64_T offset, int origin)
+{
+    Io &io = io_of(opaque);
+    // minizip looks for the end of the central directory before the start of a short file,
+    // and takes the refusal as "not a zip".
+    const auto to = static_cast<std::int64_t>(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_SET) {
+        if (to < 0)
+            return -1;
+        io.at = to;
+    } else if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+        if (io.at + to < 0)
+            return -1;
+        io.at += to;
+    } else {
+        if (fseeko64(io.file, static_cast<off64_t>(offset), SEEK_END) != 0)
+            return -1;
+        io.at = ftello64(io.file);
+    }
+    return io.at < 0 ? -1 : 0;
 }
 
 ZPOS64_T ZCALLBACK tell_stream(voidpf opaque, voidpf /*stream*/)
@@ -96,6 +179,17 @@ zlib_filefunc64_def functions_for(Io &io)
 {
     return {open_stream, read_stream,  write_stream, tell_stream,
             seek_stream, close_stream, stream_error, &io};
+}
+
+zlib_filefunc64_def functions_to_read(Io &io)
+{
+    constexpr std::size_t kBuffer = 64 << 10;
+    for (Io::Buffer &b : io.buffers)
+        b.bytes.resize(kBuffer);
+    // The buffers above are the stream's.
+    (void)std::setvbuf(io.file, nullptr, _IONBF, 0);
+    return {open_stream,   read_buffered, write_stream, tell_buffered,
+            seek_buffered, close_stream,  stream_error, &io};
 }
 
 // An MS-DOS date and time, as zip entries hold them, of `since_1970` seconds since 1970 in UTC, so that
@@ -143,7 +237,7 @@ const char *reason_of(int code, const Io &io)
 
 } // namespace
 
-ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file})
+ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file, nullptr, false, {}, 0, 0})
 {
     zlib_filefunc64_def functions = functions_for(*io_);
     zip_ = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &functions);
@@ -202,9 +296,9 @@ const char *ZipWriter::finish()
     return code == ZIP_OK && io_->fault == nullptr ? nullptr : reason_of(code, *io_);
 }
 
-ZipReader::ZipReader(std::FILE *file) : io_(new Io{file})
+ZipReader::ZipReader(std::FILE *file) : io_(new Io{file, nullptr, false, {}, 0, 0})
 {
-    zlib_filefunc64_def functions = functions_for(*io_);
+    zlib_filefunc64_def functions = functions_to_read(*io_);
     zip_ = unzOpen2_64(nullptr, &functions);
 }
 
