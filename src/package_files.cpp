@@ -110,6 +110,7 @@ public:
     {
         if (const char *fault = zip_.list(entries_))
             return fault;
+        files_.reserve(entries_.size());
         folders_[""];
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const ZipEntry &e = entries_[i];
