@@ -301,6 +301,13 @@ const char *open_zip_package(const std::string &zip, const std::string &full,
         return reason;
     if (!found)
         return kNotAZip;
+    return open_zip_stream(zip, file, files, root, left_out);
+}
+
+const char *open_zip_stream(const std::string &zip, std::FILE *file,
+                            std::unique_ptr<PackageFiles> &files, std::string &root,
+                            LeftOut &left_out)
+{
     auto opened = std::make_unique<ZipFiles>(zip, file);
     if (const char *fault = opened->open(left_out))
         return fault;

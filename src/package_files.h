@@ -3,6 +3,7 @@
 #include "folder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,3 +54,8 @@ using LeftOut = std::vector<std::pair<std::string, std::string>>;
 const char *open_zip_package(const std::string &zip, const std::string &full,
                              std::unique_ptr<PackageFiles> &files, std::string &root,
                              LeftOut &left_out);
+
+/// As open_zip_package, for the zip open to read in `file`, which is taken over, shown as `zip`.
+const char *open_zip_stream(const std::string &zip, std::FILE *file,
+                            std::unique_ptr<PackageFiles> &files, std::string &root,
+                            LeftOut &left_out);
