@@ -489,8 +489,8 @@ int run_output(const char *out, const std::vector<const char *> &folders,
                                                                     root, walk.left_out)
                                                   : kNotRegularFile;
         if (fault == nullptr) {
-            files = zip.get();
             zips.push_back(std::move(zip));
+            files = zips.back().get();
         } else if (fault != kNotRegularFile) {
             report_error("cannot read " + given[i], fault + std::string(": nothing written"));
             return kExitUsage;

@@ -3,6 +3,7 @@
 #include "system_reason.h"
 #include "zip_archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -248,18 +249,17 @@ private:
         std::string key = path.substr(std::min(path.size(), shown_.size()));
         const std::size_t first = key.find_first_not_of(kPathSeparators);
         key.erase(0, first == std::string::npos ? key.size() : first);
-        for (char &c : key)
-            if (std::string_view(kPathSeparators).find(c) != std::string_view::npos)
-                c = '/';
+        std::replace_if(
+            key.begin(), key.end(),
+            [](char c) { return std::string_view(kPathSeparators).find(c) != std::string_view::npos; },
+            '/');
         return key;
     }
 
     // The path a walk gives `key`: "t.zip/data/1.in", with the platform's separator.
     std::string path_of(std::string key) const
     {
-        for (char &c : key)
-            if (c == '/')
-                c = *kFolderSeparator;
+        std::replace(key.begin(), key.end(), '/', *kFolderSeparator);
         return join_path(shown_, key);
     }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 // minizip reads and writes through these, on a stream opened by the platform layer, which
@@ -376,7 +377,7 @@ const char *list_zip(std::FILE *file, std::vector<std::string> &names)
     ZipReader zip(file);
     std::vector<ZipEntry> entries;
     const char *fault = zip.list(entries);
-    for (ZipEntry &e : entries)
-        names.push_back(std::move(e.name));
+    std::transform(entries.begin(), entries.end(), std::back_inserter(names),
+                   [](ZipEntry &e) { return std::move(e.name); });
     return fault;
 }
