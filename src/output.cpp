@@ -484,6 +484,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
     for (std::size_t i = 0; i < given.size(); ++i) {
         std::string root = given[i];
         const PackageFiles *files = &disk_files();
+        // A folder named like a zip is walked as a folder.
         std::unique_ptr<PackageFiles> zip;
         const char *fault = is_zip_name(given[i]) ? open_zip_package(given[i], walk.roots[i], zip,
                                                                     root, walk.left_out)
@@ -491,7 +492,7 @@ int run_output(const char *out, const std::vector<const char *> &folders,
         if (fault == nullptr) {
             zips.push_back(std::move(zip));
             files = zips.back().get();
-        } else if (fault != kNotRegularFile) {
+        } else if (std::string_view(fault) != kNotRegularFile) {
             report_error("cannot read " + given[i], fault + std::string(": nothing written"));
             return kExitUsage;
         }
