@@ -1,8 +1,9 @@
 # Sourced by the file-system checks (check-filesystems, and the kernel lab inside its VM).
 
 # The tests of renames and whole runs, which make their folders under TMPDIR; not the zip of
-# 65,537 entries, which tests the container, and would fill a small image.
-filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:*Invariants.*:*AllFolders*:AllPosix.RunCutAnywhere*:*Restore*:*Packages*:OutputPosix.*-*Zip64*'
+# 65,537 entries, which tests the container, and would fill a small image; nor the packages
+# read from zips, whose copies into OUT are made and renamed as those of the folders are.
+filesystem_tests='*EndToEnd*:PosixRename.*:*Fallback*:*Invariants.*:*AllFolders*:AllPosix.RunCutAnywhere*:*Restore*:*Packages*:OutputPosix.*-*Zip64*:*ZippedUpload*'
 
 # Runs the suite on one mounted file system and prints "NAME: N passed, M failed, in S s";
 # fails, after printing what failed, unless every test that ran passed.
