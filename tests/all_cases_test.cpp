@@ -367,6 +367,18 @@ const std::vector<AllFolder> kAllFolders = {
      {"ren a.ans .1.out: case 1 already holds a.ans: left as it is; caseconv --restore first, "
       "then --all, replaces it"},
      [] { return plus(converted_from({{"a.in", "a.ans"}}), {{"a.ans", "made again"}}); }},
+    // A .sol answers an input for -o alone: --all leaves the input as it is.
+    {"SolIsNoAnswerHere",
+     [](const fs::path &d) {
+         make_named(d, {{"2.in", "2.ans"}});
+         write_file(d / "1.in", "input 1.in");
+         write_file(d / "1.sol", "answer 1.sol");
+     },
+     1, {"1.in: no answer file 1.ans or 1.out: left as it is"},
+     [] {
+         return plus(converted_from({{"2.in", "2.ans"}}),
+                     {{"1.in", "input 1.in"}, {"1.sol", "answer 1.sol"}});
+     }},
     // A package's root: its cases are below.
     {"PackageRoot",
      [](const fs::path &d) {
@@ -473,26 +485,33 @@ TEST(AllFoldersNamed, InAnyScript)
 namespace {
 
 // A hint's paths are typed from where the user typed the FOLDER, in both runs: two levels
-// down, with a separator at its end, or a package's root given by its name.
+// down, with a separator at its end, or a package's root given by its name. A folder whose
+// name could be taken for an option is typed after "--".
 TEST(Hints, PathsFromWhereTheUserTyped)
 {
     const std::string s = kSeparator;
     struct Row {
         std::vector<std::string> args;
         std::string input;
-        std::string folder; // the folder named, from the package's folder
+        std::string run_in; // where the run starts, from the top
+        std::string folder; // the folder the message names, from the top
         std::string hint;
     };
     const std::vector<Row> rows = {
-        {{"--all", "data" + s + "secret"}, "", "data/secret",
+        {{"--all", "data" + s + "secret"}, "", "pkg", "pkg/data/secret",
          "holds no cases: .info not written; data" + s + "secret" + s + "group1" + s +
              "1.in is there: caseconv --all data" + s + "secret" + s + "group1"},
-        {{"data" + s + "secret" + s}, "2", "data/secret",
+        {{"data" + s + "secret" + s}, "2", "pkg", "pkg/data/secret",
          "holds none of the 2 cases: .info not written; data" + s + "secret" + s + "group1" + s +
              "1.in is there: caseconv --all data" + s + "secret" + s + "group1"},
-        {{"--all", "." + s + "pkg" + s}, "", "pkg",
+        {{"--all", "." + s + "pkg" + s}, "", "", "pkg",
          "holds no cases: .info not written; a problem package: caseconv -o upload pkg" + s +
              "data" + s + "sample pkg" + s + "data" + s + "secret makes its upload"},
+        {{"--all"}, "", "more", "more",
+         "holds no cases: .info not written; -t" + s + "1.in is there: caseconv --all -- -t"},
+        {{"--all", "cms"}, "", "", "cms",
+         "holds no cases: .info not written; a problem package: caseconv -o upload cms makes "
+         "its upload"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.hint);
@@ -502,11 +521,16 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         write_file(pkg / "problem.yaml", "name: x");
         fs::create_directories(pkg / "data" / "secret" / "group1");
         make_named(pkg / "data" / "secret" / "group1", {{"1.in", "1.ans"}});
-        const fs::path from = row.folder == "pkg" ? top.path() : pkg;
-        const ToolRun run = run_tool(from, row.input, row.args);
+        fs::create_directories(top.path() / "more" / "-t");
+        make_named(top.path() / "more" / "-t", {{"1.in", "1.ans"}});
+        for (const char *side : {"input", "output"}) {
+            fs::create_directories(top.path() / "cms" / side);
+            write_file(top.path() / "cms" / side / (std::string(side) + "0.txt"), side);
+        }
+        const ToolRun run = run_tool(top.path() / row.run_in, row.input, row.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err,
-                  line(utf8_name(fs::canonical(from / utf8_path(row.folder))) + " " + row.hint));
+                  line(utf8_name(fs::canonical(top.path() / utf8_path(row.folder))) + " " + row.hint));
     }
 }
 

@@ -258,15 +258,27 @@ TEST(EndToEndPrompt, ComesBeforeAnythingIsTyped)
 // for, and a count already typed is never read: cases named otherwise, and a package's root.
 TEST(EndToEndPrompt, FolderNoCountConvertsIsToldFirst)
 {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+    struct Row {
+        std::vector<std::string> files;
+        std::vector<std::string> args;
+        std::string message; // after the folder's full name
+    };
+    const std::vector<Row> rows = {
         {{"1.in", "1.ans", "2.in", "2.ans"},
+         {},
          " holds 2 cases named from 1.in and 1.ans, not 01.in and 01.ans: nothing renamed; "
          "caseconv --all converts them"},
         {{"problem.yaml", "data/sample/1.in", "data/sample/1.ans"},
+         {},
          " holds no cases: nothing renamed; a problem package: caseconv -o upload data/sample "
          "makes its upload"},
+        // The package given by its name: its folders are typed from here.
+        {{"pkg/problem.yaml", "pkg/data/sample/1.in", "pkg/data/sample/1.ans"},
+         {"pkg"},
+         "/pkg holds no cases: nothing renamed; a problem package: caseconv -o upload "
+         "pkg/data/sample makes its upload"},
     };
-    for (const auto &[files, message] : rows) {
+    for (const auto &[files, args, message] : rows) {
         SCOPED_TRACE(message);
         TempDir dir;
         for (const std::string &name : files) {
@@ -277,7 +289,7 @@ TEST(EndToEndPrompt, FolderNoCountConvertsIsToldFirst)
         const int master = typed_terminal();
         ASSERT_GE(master, 0) << std::strerror(errno);
         const std::string terminal = ptsname(master);
-        const ToolRun run = run_tool(dir.path(), "", {}, [&] {
+        const ToolRun run = run_tool(dir.path(), "", args, [&] {
             const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
             if (fd < 0 || dup2(fd, STDIN_FILENO) < 0)
                 _exit(126);

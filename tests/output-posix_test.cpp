@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -147,8 +148,9 @@ TEST(OutputPosix, ZipTakesZip64PastTheEntryLimit)
     EXPECT_EQ(entries.back().second, std::to_string(kCases) + "\r\n1000\r\n");
 }
 
-// A refresh that renumbers (a case added in the middle, one removed), cut before each step in
-// turn: the same command again ends with the OUT a fresh run makes.
+// A refresh that renumbers (a case added in the middle, one removed), or one that only
+// removes a case, cut before each step in turn: an OUT with .info is the old upload or the
+// new one, and the same command again ends with the OUT a fresh run makes.
 TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
 {
     if (std::getenv("QEMU_AARCH64") != nullptr)
@@ -156,60 +158,80 @@ TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
     if (!keeps_set_times(fs::temp_directory_path()))
         GTEST_SKIP() << "this file system does not keep the times a program sets";
     const std::vector<std::string> args = {"-o", "up", "t"};
-    const auto make = [&args](const fs::path &d) {
-        fs::create_directory(d / "t");
-        for (const char *base : {"1", "2", "5", "10"}) {
-            write_file(d / "t" / (std::string(base) + ".in"), std::string("in ") + base);
-            write_file(d / "t" / (std::string(base) + ".ans"), std::string("ans ") + base);
+    struct Change {
+        const char *what;
+        std::function<void(const fs::path &)> change;
+        int least_cuts; // the steps a refresh takes among its copies, at the least
+    };
+    const std::vector<Change> changes = {
+        {"renumbered",
+         [](const fs::path &d) {
+             write_file(d / "t" / "3.in", "in 3");
+             write_file(d / "t" / "3.ans", "ans 3");
+             fs::remove(d / "t" / "10.in");
+             fs::remove(d / "t" / "10.ans");
+             write_file(d / "t" / "1.ans", "ANS 1");
+         },
+         10},
+        {"the last case removed",
+         [](const fs::path &d) {
+             fs::remove(d / "t" / "10.in");
+             fs::remove(d / "t" / "10.ans");
+         },
+         4},
+    };
+    for (const auto &[what, change, least_cuts] : changes) {
+        SCOPED_TRACE(what);
+        const auto make = [&args, &change = change](const fs::path &d) {
+            fs::create_directory(d / "t");
+            for (const char *base : {"1", "2", "5", "10"}) {
+                write_file(d / "t" / (std::string(base) + ".in"), std::string("in ") + base);
+                write_file(d / "t" / (std::string(base) + ".ans"), std::string("ans ") + base);
+            }
+            EXPECT_EQ(run_tool(d, "", args).status, 0);
+            change(d);
+        };
+        TempDir fresh;
+        make(fresh.path());
+        fs::remove_all(fresh.path() / "up");
+        ASSERT_EQ(run_tool(fresh.path(), "", args).status, 0);
+        const Snapshot expected = snapshot(fresh.path() / "up");
+        // The dotted copies alone: no names file, .info or temporary file.
+        const auto copies = [](Snapshot s) {
+            std::erase_if(s, [](const auto &file) {
+                return file.first == ".info" || file.first.rfind(".caseconv", 0) == 0;
+            });
+            return s;
+        };
+        Snapshot old_copies;
+        {
+            TempDir old;
+            make(old.path());
+            old_copies = copies(snapshot(old.path() / "up"));
         }
-        EXPECT_EQ(run_tool(d, "", args).status, 0);
-        write_file(d / "t" / "3.in", "in 3");
-        write_file(d / "t" / "3.ans", "ans 3");
-        fs::remove(d / "t" / "10.in");
-        fs::remove(d / "t" / "10.ans");
-        write_file(d / "t" / "1.ans", "ANS 1");
-    };
-    TempDir fresh;
-    make(fresh.path());
-    fs::remove_all(fresh.path() / "up");
-    ASSERT_EQ(run_tool(fresh.path(), "", args).status, 0);
-    const Snapshot expected = snapshot(fresh.path() / "up");
-    // The dotted copies alone: no names file, .info or temporary file.
-    const auto copies = [](Snapshot s) {
-        std::erase_if(s, [](const auto &file) {
-            return file.first == ".info" || file.first.rfind(".caseconv", 0) == 0;
-        });
-        return s;
-    };
-    Snapshot old_copies;
-    {
-        TempDir old;
-        make(old.path());
-        old_copies = copies(snapshot(old.path() / "up"));
-    }
 
-    int cut = 0;
-    for (int step = 1; step < 300; ++step) {
-        SCOPED_TRACE("cut before step " + std::to_string(step));
-        TempDir dir;
-        make(dir.path());
-        ToolRun first;
-        if (!run_cut_before(dir.path(), args, step, first)) {
-            EXPECT_EQ(first.status, 0);
-            break;
+        int cut = 0;
+        for (int step = 1; step < 300; ++step) {
+            SCOPED_TRACE("cut before step " + std::to_string(step));
+            TempDir dir;
+            make(dir.path());
+            ToolRun first;
+            if (!run_cut_before(dir.path(), args, step, first)) {
+                EXPECT_EQ(first.status, 0);
+                break;
+            }
+            ++cut;
+            const Snapshot now = snapshot(dir.path() / "up");
+            if (now.count(".info") != 0) {
+                EXPECT_TRUE(copies(now) == old_copies || copies(now) == copies(expected));
+            }
+            const ToolRun second = run_tool(dir.path(), "", args);
+            EXPECT_EQ(second.status, 0);
+            EXPECT_EQ(second.err, "");
+            ASSERT_EQ(snapshot(dir.path() / "up"), expected);
         }
-        ++cut;
-        // An OUT with .info is the old upload or the new one, never a mix.
-        const Snapshot now = snapshot(dir.path() / "up");
-        if (now.count(".info") != 0) {
-            EXPECT_TRUE(copies(now) == old_copies || copies(now) == copies(expected));
-        }
-        const ToolRun second = run_tool(dir.path(), "", args);
-        EXPECT_EQ(second.status, 0);
-        EXPECT_EQ(second.err, "");
-        ASSERT_EQ(snapshot(dir.path() / "up"), expected);
+        EXPECT_GT(cut, least_cuts) << "the refresh was never cut among its changes";
     }
-    EXPECT_GT(cut, 10) << "the refresh was never cut among its copies";
 }
 
 mode_t mode_of(const fs::path &path)

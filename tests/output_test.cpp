@@ -621,6 +621,70 @@ const std::vector<ZipSource> kZipSources = {
          const std::string bytes = read_file(zip);
          write_file(zip, bytes.substr(0, bytes.size() / 2));
      }},
+    {"LinkAcrossFolders",
+     {{"g1/1.in", "a"},
+      {"g1/1.ans", "b"},
+      {"g2/1.in", "../g1/1.in", kLink},
+      {"g2/1.ans", "../g1/1.ans", kLink}},
+     0,
+     {},
+     {{"a", "b"}, {"a", "b"}}},
+    // As the system reads a link: through 40 links, but not 41.
+    {"LinkChains", [] {
+         std::vector<TestEntry> e = {{"r", "a"}, {"c.ans", "b"}, {"d.ans", "b"}};
+         for (const char *chain : {"c", "d"}) {
+             const int links = chain[0] == 'c' ? 40 : 41;
+             for (int i = 1; i <= links; ++i)
+                 e.push_back({i == 1 ? std::string(chain) + ".in" : chain + std::to_string(i),
+                              i == links ? "r" : chain + std::to_string(i + 1), kLink});
+         }
+         return e;
+     }(),
+     1,
+     {native("pkg.zip/d.in") + ": leads through too many links: case left out"},
+     {{"a", "b"}}},
+    {"AnswerFailsItsChecksum",
+     {{"1.in", "a"}, {"1.ans", "spoilt", 0, true}},
+     2,
+     {native("pkg.zip/1.ans") + ": damaged: its data fails its CRC check: nothing written"},
+     {},
+     spoil_bytes},
+    // Its data ends before the size its headers give, though what there is passes its CRC.
+    {"StoredShorterThanItSays",
+     {},
+     2,
+     {native("pkg.zip/1.ans") + ": not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) { write_raw_zip(zip, {{"1.in", "a"}, {"1.ans", "bbb", 6}}); }},
+    {"LaterDirectoryEntryDamaged",
+     {},
+     2,
+     {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         write_raw_zip(zip, {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "d"}});
+         std::string bytes = read_file(zip);
+         const std::size_t first = bytes.find("PK\x01\x02");
+         bytes[bytes.find("PK\x01\x02", bytes.find("PK\x01\x02", first + 1) + 1)] = 'Q';
+         write_file(zip, bytes);
+     }},
+    {"MadeOnWindows",
+     {{"t/1.in", "a", 0, false, 0x20}, {"t/1.ans", "b", 0, false, 0x20}, {"t/sub/", "", 0, false, 0x10}},
+     0,
+     {},
+     {{"a", "b"}}},
+    // Entries larger than the reader's buffers, their data last to first in the file.
+    {"StoredLastToFirst",
+     {},
+     0,
+     {},
+     {{std::string(100000, 'a'), std::string(90000, 'b')}, {std::string(80000, 'c'), "d"}},
+     [](const fs::path &zip) {
+         write_raw_zip(zip,
+                       {{"1.in", std::string(100000, 'a')}, {"1.ans", std::string(90000, 'b')},
+                        {"2.in", std::string(80000, 'c')}, {"2.ans", "d"}},
+                       true);
+     }},
     {"NoZipAtAll",
      {},
      2,
@@ -1079,6 +1143,98 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload", "t"}, "upload", 0, {},
      [] { return upload({from("t", "t", "1"), from("t", "t", "2")}); }},
+    // A package with secret data and no samples is read all the same.
+    {"KattisSecretAlone",
+     [](const fs::path &d) {
+         make_package(d);
+         fs::remove_all(d / "data" / "sample");
+     },
+     {"-o", "upload"}, "upload", 0, {}, [] { return upload(groups()); }},
+    // A folder named data deep inside what is given is a package's too: its validators' data
+    // is passed over.
+    {"ValidatorDataBelowAFolderNamedData",
+     [](const fs::path &d) {
+         make_files(d, {"contest/A/data/secret/1.in", "contest/A/data/secret/1.ans",
+                        "contest/A/data/invalid_output/w.in", "contest/A/data/invalid_output/w.ans"});
+     },
+     {"-o", "upload", "contest"}, "upload", 0, {},
+     [] { return upload({made("contest/A/data/secret/1.in", "contest/A/data/secret/1.ans")}); }},
+    // Names of a dot are no case, on either side; "input" is made "output" wherever it lies.
+    {"SideBySideNames",
+     [](const fs::path &d) {
+         make_files(d, {"input/.gitkeep", "input/sample_input_1.txt", "output/sample_output_1.txt",
+                        "input/.hidden.txt", "output/.hidden.txt"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] { return upload({made("input/sample_input_1.txt", "output/sample_output_1.txt")}); }},
+    // Bytes compare as unsigned: an ASCII name before one in another script.
+    {"OrderTextBytesUnsigned",
+     [](const fs::path &d) { make_files(d, {"t/\xc3\xa9.in", "t/\xc3\xa9.ans", "t/z.in", "t/z.ans"}); },
+     {"-o", "upload", "--order", "text", "t"}, "upload", 0, {},
+     [] { return upload({made("t/z.in", "t/z.ans"), made("t/\xc3\xa9.in", "t/\xc3\xa9.ans")}); }},
+    // Run from another folder, the same command again copies nothing.
+    {"RefreshFromAnotherFolder",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans"});
+         fs::create_directory(d / "w");
+         run_tool(d / "w", "", {"-o", ".." + kSep + "upload", ".." + kSep + "t"});
+     },
+     {"-o", ".." + kSep + "upload", ".." + kSep + "t"}, "upload", 0, {},
+     [] {
+         return upload({{native("../t/1.in"), native("../t/1.ans"), "t/1.in", "t/1.ans"},
+                        {native("../t/2.in"), native("../t/2.ans"), "t/2.in", "t/2.ans"}});
+     },
+     {}, true, "w"},
+    // The copies of cases that are gone go in the order of their numbers.
+    {"RefreshRemovesInNumberOrder",
+     [](const fs::path &d) {
+         for (int i = 1; i <= 11; ++i)
+             make_case(d / "t", std::to_string(i));
+         run_tool(d, "", {"-o", "upload", "t"});
+         for (int i = 2; i <= 11; ++i) {
+             fs::remove(d / "t" / (std::to_string(i) + ".in"));
+             fs::remove(d / "t" / (std::to_string(i) + ".ans"));
+         }
+     },
+     {"-o", "upload", "t"}, "upload", 0, {}, [] { return upload({from("t", "t", "1")}); },
+     [] {
+         std::vector<std::string> lines = {"write " + native("upload/.caseconv-names") +
+                                           ": cases 1 to 1"};
+         for (int i = 2; i <= 11; ++i)
+             for (const char *ext : {".in", ".out"})
+                 lines.push_back("remove " + native("upload/") + dotted_name(i, ext));
+         lines.push_back("write .info: 1, 1000");
+         return lines;
+     }(),
+     true},
+    // Someone's file among an upload's is found wherever the folder lists it.
+    {"RefreshWithAStrayFile",
+     [](const fs::path &d) {
+         for (int i = 1; i <= 10; ++i)
+             make_case(d / "t", std::to_string(i));
+         run_tool(d, "", {"-o", "upload", "t"});
+         write_file(d / "upload" / "notes.txt", kNotOurs);
+     },
+     {"-o", "upload", "t"}, "upload", 2,
+     {"upload holds files that are not these cases': nothing copied; -o takes an empty folder, "
+      "or one it made"},
+     nullptr},
+    // A zip OUT whose folder is not there is refused by the dry run as by the run.
+    {"ZipOutWithoutItsParent", [](const fs::path &d) { make_case(d / "t", "1"); },
+     {"-o", "no" + kSep + "up.zip", "t"}, "no" + kSep + "up.zip", 2,
+     {"cannot write no" + kSep + "up.zip: " + reason_no_folder() + ": nothing written"}, nullptr},
+    // Beside someone else's zip, what the package leaves out is not told: the refusal comes
+    // alone.
+    {"ZipOutOfSomeoneElseBesideALeftOutFile",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         write_file(d / "t" / "2.in", "lonely");
+         write_test_zip(d / "up.zip", {{"notes.txt", kNotOurs}});
+     },
+     {"-o", "up.zip", "t"}, "up.zip", 2,
+     {"up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
+      "made"},
+     nullptr},
     // The dry run refuses what the run refuses, with the same line.
     {"OutWithoutItsParent", [](const fs::path &d) { make_case(d / "t", "1"); },
      {"-o", "no" + kSep + "upload", "t"}, "no" + kSep + "upload", 2,
@@ -1098,6 +1254,28 @@ const std::vector<Package> kPackages = {
          fs::create_directory_symlink("elsewhere", d / "upload");
      },
      {"-o", "upload", "t"}, "upload", 2, {"cannot make upload: not a folder"}, nullptr},
+    // A case whose answer leads outside the folders given is left out whole.
+    {"AnswerLeadsOutside",
+     [](const fs::path &d) {
+         make_case(d / "data" / "secret", "1");
+         write_file(d / "data" / "secret" / "x.in", "input");
+         write_file(d / "elsewhere.ans", "private");
+         fs::create_symlink("../../elsewhere.ans", d / "data" / "secret" / "x.ans");
+         (void)fs::status(d / "data" / "secret" / "x.ans");
+     },
+     {"-o", "upload", "data/secret"}, "upload", 1,
+     {"data/secret/x.ans: leads outside the folders given: case left out"},
+     [] { return upload({from("data/secret", "secret", "1")}); }},
+    // An answer that is a link is known as one among the links of its own folder.
+    {"SideBySideAnswerIsALink",
+     [](const fs::path &d) {
+         make_files(d, {"t/input/a.txt", "t/input/b.txt", "t/output/b.txt", "outside.txt"});
+         fs::create_symlink("../../outside.txt", d / "t" / "output" / "a.txt");
+         (void)fs::status(d / "t" / "output" / "a.txt");
+     },
+     {"-o", "upload", "t"}, "upload", 1,
+     {"t/output/a.txt: leads outside the folders given: case left out"},
+     [] { return upload({made("t/input/b.txt", "t/output/b.txt")}); }},
     // A folder whose name begins with the given one's is not inside it.
     {"LinkIntoAFolderOfALongerName",
      [](const fs::path &d) {
@@ -1288,6 +1466,20 @@ const std::vector<ZipOut> kZipOuts = {
      "up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
      "made",
      false},
+    {"WithADotFile",
+     [](const fs::path &d) { write_zip_of(d / "up.zip", {".1.in", ".1.out", ".env"}); }, 2,
+     "up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
+     "made",
+     false},
+#ifndef _WIN32
+    // Never replaced by a file, nor written through.
+    {"ALink",
+     [](const fs::path &d) {
+         fs::rename(d / "up.zip", d / "real.zip");
+         fs::create_symlink("real.zip", d / "up.zip");
+     },
+     2, "cannot replace up.zip: not a regular file: nothing written", false},
+#endif
     {"NoZip", [](const fs::path &d) { write_file(d / "up.zip", "PK but no zip"); }, 2,
      "cannot replace up.zip: not a zip file, or a damaged one: nothing written", false},
     {"Truncated",
@@ -1316,23 +1508,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZipOuts, ::testing::ValuesIn(kZipOuts),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // Each entry has its file's modification time, in UTC to two seconds, whatever the clock says
-// and wherever the zip is made: the same cases give the same bytes. .info has the newest.
+// and wherever the zip is made: the same cases give the same bytes. .info has the newest. A
+// time before 1980, which MS-DOS cannot hold, is its first.
 TEST(ZipOut, EntriesHaveTheirFilesTimes)
 {
     using namespace std::chrono;
-    TempDir dir;
-    make_case(dir.path() / "t", "1");
-    const auto at = [&](const char *name, sys_seconds when) {
-        fs::last_write_time(dir.path() / "t" / name, file_clock::from_sys(when));
-    };
     const sys_days day = year(2020) / January / 2;
-    at("1.in", day + hours(3) + minutes(4) + seconds(7));
-    at("1.ans", day + hours(23) + minutes(59) + seconds(58));
-    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
+    const sys_seconds late = day + hours(23) + minutes(59) + seconds(58);
+    const sys_seconds later = sys_days(year(2021) / May / 6) + hours(7) + minutes(8) + seconds(10);
+    const sys_seconds old = sys_days(year(1970) / January / 1) + seconds(1);
+    struct Row {
+        sys_seconds in, ans;
+        std::string in_shown, out_shown, info_shown;
+    };
+    const std::vector<Row> rows = {
+        {day + hours(3) + minutes(4) + seconds(7), late, "2020-01-02 03:04:06",
+         "2020-01-02 23:59:58", "2020-01-02 23:59:58"},
+        {later, late, "2021-05-06 07:08:10", "2020-01-02 23:59:58", "2021-05-06 07:08:10"},
+        {old, sys_days(year(1975) / March / 1), "1980-01-01 00:00:00", "1980-01-01 00:00:00",
+         "1980-01-01 00:00:00"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.in_shown);
+        TempDir dir;
+        make_case(dir.path() / "t", "1");
+        const auto at = [&](const char *name, sys_seconds when) {
+            fs::last_write_time(dir.path() / "t" / name, file_clock::from_sys(when));
+        };
+        at("1.in", row.in);
+        at("1.ans", row.ans);
+        ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {".1.in", row.in_shown}, {".1.out", row.out_shown}, {".info", row.info_shown}};
+        EXPECT_EQ(zip_times(dir.path() / "up.zip"), expected);
+    }
+}
+
+// A zip read as FOLDER gives each entry of the upload the time its own entry has.
+TEST(ZipOut, EntriesKeepTheTimesOfAZipGiven)
+{
+    TempDir dir;
+    const unsigned long june = 0x58CF645C; // 2024-06-15 12:34:56
+    write_test_zip(dir.path() / "pkg.zip",
+                   {{"1.in", "a", 0, false, 0, june}, {"1.ans", "b", 0, false, 0, 0x5a210000}});
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "pkg.zip"}).status, 0);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {".1.in", "2020-01-02 03:04:06"},
-        {".1.out", "2020-01-02 23:59:58"},
-        {".info", "2020-01-02 23:59:58"}};
+        {".1.in", "2024-06-15 12:34:56"}, {".1.out", "2025-01-01 00:00:00"}, {".info", "2025-01-01 00:00:00"}};
     EXPECT_EQ(zip_times(dir.path() / "up.zip"), expected);
 }
 

@@ -107,8 +107,8 @@ void write_test_zip(const std::filesystem::path &path, const std::vector<TestEnt
         throw std::runtime_error("cannot make " + path.string());
     for (const TestEntry &e : entries) {
         zip_fileinfo info{};
-        info.dosDate = 0x5a210000; // 2025-01-01 00:00
-        info.external_fa = static_cast<uLong>(e.mode) << 16;
+        info.dosDate = e.dos_time;
+        info.external_fa = (static_cast<uLong>(e.mode) << 16) | e.attributes;
         constexpr uLong kMadeOnUnix = (3 << 8) | 20;
         const int code = zipOpenNewFileInZip4_64(
             zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.stored ? 0 : Z_DEFLATED,
@@ -121,4 +121,75 @@ void write_test_zip(const std::filesystem::path &path, const std::vector<TestEnt
     }
     if (zipClose(zip, nullptr) != ZIP_OK)
         throw std::runtime_error("cannot finish " + path.string());
+}
+
+namespace {
+
+void put16(std::string &s, std::size_t v)
+{
+    s += static_cast<char>(v & 0xff);
+    s += static_cast<char>((v >> 8) & 0xff);
+}
+
+void put32(std::string &s, std::size_t v)
+{
+    put16(s, v & 0xffff);
+    put16(s, (v >> 16) & 0xffff);
+}
+
+} // namespace
+
+void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
+                   bool last_to_first)
+{
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = last_to_first ? order.size() - 1 - i : i;
+    std::string local;
+    std::vector<std::size_t> offsets(entries.size());
+    // The fields after the signature and the version: flags, stored, time, date, CRC, sizes.
+    const auto fields = [](std::string &s, const RawEntry &e) {
+        const std::size_t size = e.said_size < 0 ? e.bytes.size() : static_cast<std::size_t>(e.said_size);
+        put16(s, 0);
+        put16(s, 0);
+        put32(s, 0x5a210000);
+        put32(s, crc32(0, reinterpret_cast<const Bytef *>(e.bytes.data()),
+                       static_cast<uInt>(e.bytes.size())));
+        put32(s, e.bytes.size());
+        put32(s, size);
+        put16(s, e.name.size());
+    };
+    for (const std::size_t i : order) {
+        offsets[i] = local.size();
+        put32(local, 0x04034b50);
+        put16(local, 20);
+        fields(local, entries[i]);
+        put16(local, 0);
+        local += entries[i].name + entries[i].bytes;
+    }
+    std::string central;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        fields(central, entries[i]);
+        for (int k = 0; k < 4; ++k)
+            put16(central, 0); // extra, comment, disk, internal attributes
+        put32(central, 0);
+        put32(central, offsets[i]);
+        central += entries[i].name;
+    }
+    std::string end;
+    put32(end, 0x06054b50);
+    put32(end, 0);
+    put16(end, entries.size());
+    put16(end, entries.size());
+    put32(end, central.size());
+    put32(end, local.size());
+    put16(end, 0);
+    std::FILE *file = open_stream(path, true);
+    const std::string bytes = local + central + end;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
+        throw std::runtime_error("cannot write " + path.string());
 }

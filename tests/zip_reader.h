@@ -16,6 +16,8 @@ struct TestEntry {
     std::string bytes;
     unsigned mode = 0;   ///< the Unix mode; 0 for a zip made elsewhere, which keeps none
     bool stored = false; ///< its bytes kept as they are, not compressed
+    unsigned attributes = 0;            ///< MS-DOS attributes: 0x20 on Windows, 0x10 a folder
+    unsigned long dos_time = 0x5a210000; ///< 2025-01-01 00:00
 };
 
 /// Writes the zip `path` of `entries`, in order, through minizip's own writer, as another tool
@@ -24,3 +26,17 @@ void write_test_zip(const std::filesystem::path &path, const std::vector<TestEnt
 
 /// Each entry's name and time, as "2020-01-02 03:04:06", in the order of the central directory.
 std::vector<std::pair<std::string, std::string>> zip_times(const std::filesystem::path &path);
+
+/// An entry stored as it is, written field by field with no zip library's help, so that its
+/// headers may say what its data is not.
+struct RawEntry {
+    std::string name;
+    std::string bytes;
+    long long said_size = -1; ///< the size its data has once read, as both headers give it; -1
+                              ///< for the true one
+};
+
+/// Writes the zip `path` of `entries`, their data in the file `last_to_first` or in order; the
+/// central directory lists them in order either way.
+void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
+                   bool last_to_first = false);
