@@ -1219,10 +1219,16 @@ const std::vector<Package> kPackages = {
      {"upload holds files that are not these cases': nothing copied; -o takes an empty folder, "
       "or one it made"},
      nullptr},
-    // A zip OUT whose folder is not there is refused by the dry run as by the run.
+    // A zip OUT whose folder is not there is refused by the dry run as by the run. Windows
+    // tells a missing folder on the way from a missing file, as the old zip is looked for.
     {"ZipOutWithoutItsParent", [](const fs::path &d) { make_case(d / "t", "1"); },
      {"-o", "no" + kSep + "up.zip", "t"}, "no" + kSep + "up.zip", 2,
-     {"cannot write no" + kSep + "up.zip: " + reason_no_folder() + ": nothing written"}, nullptr},
+#ifdef _WIN32
+     {"cannot replace no" + kSep + "up.zip: " + reason_no_parent() + ": nothing written"},
+#else
+     {"cannot write no" + kSep + "up.zip: " + reason_no_folder() + ": nothing written"},
+#endif
+     nullptr},
     // Beside someone else's zip, what the package leaves out is not told: the refusal comes
     // alone.
     {"ZipOutOfSomeoneElseBesideALeftOutFile",
