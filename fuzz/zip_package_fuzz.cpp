@@ -30,7 +30,7 @@ void walk(const PackageFiles &files, const std::string &path, int depth)
             continue;
         }
         std::string file = below;
-        if (e.kind == EntryKind::link && files.resolve(below, file) != nullptr)
+        if (e.kind == EntryKind::link && files.resolve(below, {}, file) != nullptr)
             continue;
         if (file.rfind(std::string(kShown) + "/", 0) != 0)
             std::abort();

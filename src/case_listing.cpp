@@ -1,7 +1,6 @@
 #include "case_listing.h"
 
 #include "natural_order.h"
-#include "package_layout.h"
 
 #include <algorithm>
 #include <climits>
@@ -281,71 +280,4 @@ const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_
     };
     const auto other = std::find_if_not(found.cases.begin(), found.cases.end(), by_count);
     return other == found.cases.end() ? nullptr : &*other;
-}
-
-namespace {
-
-// Folders looked into for where_cases_are: enough for a package's root, where the cases sit
-// in data/sample and data/secret, and few enough to stay quick in a home folder.
-constexpr int kMaxLooks = 8;
-
-std::vector<std::string> subfolders(const std::vector<FolderEntry> &entries)
-{
-    std::vector<std::string> names;
-    for (const FolderEntry &e : entries)
-        if (e.kind == EntryKind::folder && e.name.front() != '.')
-            names.push_back(e.name);
-    std::sort(names.begin(), names.end(),
-              [](const std::string &a, const std::string &b) { return natural_less(a, b); });
-    return names;
-}
-
-// `folder`, below the current one, as the user can type it where they typed `typed`.
-std::string hint_for(const std::string &folder, const FolderCases &found, std::string_view typed)
-{
-    const NamedCase &first = found.cases.front();
-    const bool by_count = first.input == "01.in" && named_otherwise(found, INT_MAX, false) == nullptr;
-    const std::string path = join_path(typed, folder);
-    return join_path(path, first.input) + " is there: caseconv " + (by_count ? "" : "--all ") +
-           (path.front() == '-' ? "-- " : "") + path;
-}
-
-} // namespace
-
-std::string package_hint(const std::vector<FolderEntry> &entries, std::string_view typed)
-{
-    const PackageLayout *layout = package_root(entries);
-    const std::string command = layout != nullptr ? upload_command(*layout, typed) : "";
-    return command.empty() ? command : "a problem package: " + command + " makes its upload";
-}
-
-std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed)
-{
-    if (std::string hint = package_hint(entries, typed); !hint.empty())
-        return hint;
-    // Lists `path` into `inside`; the hint where it holds cases.
-    const auto look = [typed](const std::string &path, std::vector<FolderEntry> &inside) {
-        if (list_folder(inside, path.c_str()) != nullptr)
-            return std::string();
-        const FolderCases found = find_cases(inside);
-        return found.cases.empty() ? std::string() : hint_for(path, found, typed);
-    };
-    int looks = 0;
-    for (const std::string &child : subfolders(entries)) {
-        std::vector<FolderEntry> inside;
-        if (++looks > kMaxLooks)
-            return {};
-        if (std::string hint = look(child, inside); !hint.empty())
-            return hint;
-        for (const std::string &grandchild : subfolders(inside)) {
-            std::vector<FolderEntry> deeper;
-            if (++looks > kMaxLooks)
-                return {};
-            std::string path = child;
-            path.append(kFolderSeparator).append(grandchild);
-            if (std::string hint = look(path, deeper); !hint.empty())
-                return hint;
-        }
-    }
-    return {};
 }

@@ -69,18 +69,6 @@ FolderCases find_side_by_side(const std::vector<FolderEntry> &inputs,
 /// found, after one listing of `entries`. Otherwise nullptr.
 const NamedCase *named_otherwise(const FolderCases &found, int count, bool case_one_absent);
 
-/// Where the current folder, listed as `entries`, is a problem package's root: "a problem
-/// package: caseconv -o upload F... makes its upload", each F as the user can type it where
-/// they typed the current folder as `typed` ("" where they are in it). Empty otherwise.
-std::string package_hint(const std::vector<FolderEntry> &entries, std::string_view typed);
-
-/// Where the current folder, listed as `entries`, holds no case but has some below it: the
-/// package_hint where it is a package's root; otherwise the first folder, one or two levels
-/// down and in natural order, that holds cases, as "F/NAME.in is there: caseconv [--all] F",
-/// F as the user can type it where they typed the current folder as `typed`. Empty where none
-/// is. Names beginning with a dot are passed over, and a handful of folders are listed at most.
-std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed);
-
 /// The dotted name of case `number`'s input or answer: ".1.in", ".1.out".
 std::string dotted_name(int number, bool input);
 

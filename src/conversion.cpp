@@ -4,6 +4,7 @@
 #include "command_interpreter.h"
 #include "count_reader.h"
 #include "folder.h"
+#include "package_layout.h"
 #include "process.h"
 #include "run_common.h"
 

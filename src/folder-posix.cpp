@@ -338,17 +338,6 @@ FileStamp stamp_of(const struct stat &st)
 
 } // namespace
 
-const char *file_stamp(const char *path, FileStamp &stamp)
-{
-    struct stat st {};
-    if (lstat(path, &st) != 0)
-        return system_reason(errno);
-    if (!S_ISREG(st.st_mode))
-        return kNotRegularFile;
-    stamp = stamp_of(st);
-    return nullptr;
-}
-
 void stamp_files(const std::string &folder, const std::vector<std::string_view> &names,
                  std::vector<std::optional<FileStamp>> &stamps)
 {

@@ -240,6 +240,9 @@ const char *sync_folder(const char * /*path*/)
     return nullptr;
 }
 
+namespace {
+
+// The stamp of the regular file `path`; a reparse point is not followed.
 const char *file_stamp(const char *path, FileStamp &stamp)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -254,6 +257,8 @@ const char *file_stamp(const char *path, FileStamp &stamp)
         data.ftLastWriteTime.dwLowDateTime);
     return nullptr;
 }
+
+} // namespace
 
 void stamp_files(const std::string &folder, const std::vector<std::string_view> &names,
                  std::vector<std::optional<FileStamp>> &stamps)

@@ -107,3 +107,13 @@ std::string lexical_path(std::string_view path)
         joined = join_path(joined, part);
     return joined;
 }
+
+bool is_zip_name(std::string_view path)
+{
+    if (path.size() <= 4)
+        return false;
+    std::string end(path.substr(path.size() - 4));
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return end == ".zip";
+}

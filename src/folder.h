@@ -32,6 +32,9 @@ std::string relative_path(std::string_view from, std::string_view to);
 /// paths that come out the same name the same file only where no link lies on the way.
 std::string lexical_path(std::string_view path);
 
+/// Whether the path `path` names a zip: it ends in ".zip", in any case.
+bool is_zip_name(std::string_view path);
+
 /// What a folder entry is, without following a symbolic link.
 enum class EntryKind { file, link, folder, other };
 
@@ -119,13 +122,9 @@ struct FileStamp {
     bool operator==(const FileStamp &) const = default;
 };
 
-/// Fills `stamp` for `path`, a regular file; a symbolic link is not followed. Returns nullptr,
-/// or the reason: the system's, or kNotRegularFile.
-const char *file_stamp(const char *path, FileStamp &stamp);
-
-/// As file_stamp, for each of `names`, files in the folder `folder` ("" for the current one):
-/// `stamps[i]` for `names[i]`, nullopt where file_stamp would fail. The folder is looked up
-/// once, not once a file.
+/// The stamp of each of `names`, files in the folder `folder` ("" for the current one):
+/// `stamps[i]` for `names[i]`, nullopt where it is no regular file (a symbolic link is not
+/// followed) or cannot be looked at. The folder is looked up once, not once a file.
 void stamp_files(const std::string &folder, const std::vector<std::string_view> &names,
                  std::vector<std::optional<FileStamp>> &stamps);
 

@@ -23,3 +23,10 @@ const char *write_info_file(int count)
     std::cout.rdbuf(nullptr);
     return err == 0 ? nullptr : stdout_failure_reason(err);
 }
+
+std::string info_text(int count, std::string_view eol)
+{
+    std::string text = std::to_string(count);
+    text.append(eol).append("1000").append(eol);
+    return text;
+}

@@ -3,6 +3,8 @@
 #include "folder.h"
 #include "run_common.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -17,7 +19,84 @@ void append_line(std::string &text, const NamedCase &c, std::string_view eol)
     text += eol;
 }
 
+constexpr std::string_view kFoldersLine = "# folders, from OUT:";
+constexpr std::string_view kStartedLine = "# run in, from OUT:\t";
+
+// `path`, where a line can hold it.
+std::string on_a_line(const std::string &path)
+{
+    return fits_on_a_line(path) ? path : "?";
+}
+
+// Each line of `text` in turn, without its line end, to `take`.
+template <typename Take> void each_line(std::string_view text, Take take)
+{
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        take(line);
+    }
+}
+
 } // namespace
+
+UploadOrigin upload_origin(const std::vector<std::string> &folders, const std::string &started)
+{
+    UploadOrigin origin{{}, on_a_line(started)};
+    std::transform(folders.begin(), folders.end(), std::back_inserter(origin.folders), on_a_line);
+    return origin;
+}
+
+std::string format_upload_names(const UploadOrigin &origin, const std::vector<NamedCase> &cases,
+                                std::string_view eol)
+{
+    std::string text(kNamesHeader);
+    text.append(eol).append(kFoldersLine);
+    for (const std::string &folder : origin.folders)
+        text.append("\t").append(folder);
+    text.append(eol).append(kStartedLine).append(origin.started).append(eol);
+    for (const NamedCase &c : cases)
+        append_line(text, c, eol);
+    return text;
+}
+
+bool parse_upload_names(std::string_view text, UploadOrigin &origin,
+                        std::vector<std::array<std::string, 2>> &copied_from)
+{
+    int line_number = 0;
+    bool started = false;
+    each_line(text, [&](std::string_view line) {
+        ++line_number;
+        if (line_number == 2 && line.starts_with(kFoldersLine)) {
+            for (line.remove_prefix(kFoldersLine.size()); line.starts_with('\t');) {
+                line.remove_prefix(1);
+                const std::size_t tab = line.find('\t');
+                origin.folders.emplace_back(line.substr(0, tab));
+                line.remove_prefix(tab == std::string_view::npos ? line.size() : tab);
+            }
+            return;
+        }
+        if (line.starts_with(kStartedLine)) {
+            origin.started = line.substr(kStartedLine.size());
+            started = true;
+            return;
+        }
+        const std::size_t tab = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab == std::string_view::npos ? tab : tab + 1);
+        const int n = tab == std::string_view::npos ? 0 : read_case_number(line.substr(0, tab));
+        if (!started || n == 0 || tab2 == std::string_view::npos)
+            return;
+        if (copied_from.size() <= static_cast<std::size_t>(n))
+            copied_from.resize(static_cast<std::size_t>(n) + 1);
+        copied_from[static_cast<std::size_t>(n)] = {
+            lexical_path(join_path(origin.started, line.substr(tab + 1, tab2 - tab - 1))),
+            lexical_path(join_path(origin.started, line.substr(tab2 + 1)))};
+    });
+    return text.starts_with(kNamesHeader) && !origin.folders.empty() && started;
+}
 
 std::string format_names(const std::vector<NamedCase> &kept, const std::vector<NamedCase> &added,
                          std::string_view eol)

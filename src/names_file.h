@@ -2,11 +2,13 @@
 
 #include "case_listing.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// The file that keeps the names a run of --all renamed, in the cases folder.
+/// The file that keeps the names a run of --all renamed, in the cases folder; and the names a
+/// run of -o copied, in its upload folder.
 constexpr const char *kNamesFile = ".caseconv-names";
 /// Where it is written first, so that it is always whole.
 constexpr const char *kNamesTemp = ".caseconv-names.tmp";
@@ -29,3 +31,28 @@ bool read_names_file(std::vector<NamedCase> &listed);
 /// as a whole) is refused.
 const char *parse_names(std::string_view text, std::string_view separators,
                         std::vector<NamedCase> &cases);
+
+/// Where an upload of -o was made from, as its names file keeps it: each FOLDER, and the folder
+/// the run was started in, as paths from OUT ("?" for a path that a line cannot hold), so that
+/// the same FOLDERs are known however they are typed, and from wherever.
+struct UploadOrigin {
+    std::vector<std::string> folders;
+    std::string started;
+    bool operator==(const UploadOrigin &) const = default;
+};
+
+/// The origin of an upload made from `folders`, started in `started`, each a path from OUT,
+/// as its names file can hold them.
+UploadOrigin upload_origin(const std::vector<std::string> &folders, const std::string &started);
+
+/// The names file of an upload: the header, the FOLDERs' line, the line of where the run was
+/// started, then one line per case as format_names writes it, its paths from where the run was
+/// started. `eol` ends every line.
+std::string format_upload_names(const UploadOrigin &origin, const std::vector<NamedCase> &cases,
+                                std::string_view eol);
+
+/// Reads an upload's names file back: where it was made from, and each case's files, by
+/// number (the input, then the answer), as paths from OUT; empty where the file does not say.
+/// Returns false where `text` is no upload's names file.
+bool parse_upload_names(std::string_view text, UploadOrigin &origin,
+                        std::vector<std::array<std::string, 2>> &copied_from);

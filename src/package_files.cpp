@@ -1,5 +1,6 @@
 #include "package_files.h"
 
+#include "stdout_file.h"
 #include "system_reason.h"
 #include "zip_archive.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 class DiskFiles final : public PackageFiles {
 public:
-    bool archive() const override { return false; }
-
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
     {
         return list_folder(entries, path.empty() ? "." : path.c_str());
@@ -24,10 +23,50 @@ public:
         return folder_id(path.c_str(), id) == nullptr;
     }
 
-    const char *resolve(const std::string &path, std::string &full) const override
+    bool is_folder_of(const std::string &path, const FolderId &id) const override
     {
-        return resolve_path(path.c_str(), full);
+        FolderId its;
+        return folder_id(path.c_str(), its) == nullptr && its == id;
     }
+
+    const char *resolve(const std::string &path, const std::vector<std::string> &roots,
+                        std::string &target) const override
+    {
+        if (const char *reason = resolve_path(path.c_str(), target))
+            return reason;
+        const bool inside = std::any_of(roots.begin(), roots.end(), [&](const std::string &root) {
+            return lies_inside(target, root);
+        });
+        return inside ? nullptr : "leads outside the folders given";
+    }
+
+    // Those of one folder, side by side in `paths` as a walk gives them, are looked at
+    // together.
+    void stamps(const std::vector<std::string_view> &paths,
+                std::vector<std::optional<FileStamp>> &stamps) const override
+    {
+        stamps.clear();
+        stamps.reserve(paths.size());
+        std::vector<std::string_view> names;
+        std::vector<std::optional<FileStamp>> some;
+        for (std::size_t first = 0; first < paths.size();) {
+            const std::size_t cut = paths[first].find_last_of(kPathSeparators);
+            const std::string_view folder =
+                cut == std::string_view::npos ? std::string_view() : paths[first].substr(0, cut + 1);
+            names.clear();
+            std::size_t last = first;
+            for (; last < paths.size() && paths[last].size() > folder.size() &&
+                   paths[last].substr(0, folder.size()) == folder &&
+                   paths[last].find_first_of(kPathSeparators, folder.size()) == std::string_view::npos;
+                 ++last)
+                names.push_back(paths[last].substr(folder.size()));
+            stamp_files(std::string(folder), names, some);
+            stamps.insert(stamps.end(), some.begin(), some.end());
+            first = last;
+        }
+    }
+
+    const char *verify(const std::string & /*path*/) const override { return nullptr; }
 
     const char *copy_to_temp(const std::string &from, const char *temp) const override
     {
@@ -161,8 +200,6 @@ public:
         return shown_;
     }
 
-    bool archive() const override { return true; }
-
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
     {
         const auto found = folders_.find(key_of(path));
@@ -177,7 +214,13 @@ public:
         return folders_.contains(key_of(path));
     }
 
-    const char *resolve(const std::string &path, std::string &full) const override
+    bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
+    {
+        return false;
+    }
+
+    const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
+                        std::string &full) const override
     {
         std::string key = key_of(path);
         for (int hops = 0; hops <= kMostLinks; ++hops) {
@@ -193,6 +236,21 @@ public:
             key = link->second;
         }
         return "leads through too many links";
+    }
+
+    // An entry has no file stamp to compare with the copy's.
+    void stamps(const std::vector<std::string_view> &paths,
+                std::vector<std::optional<FileStamp>> &stamps) const override
+    {
+        stamps.assign(paths.size(), std::nullopt);
+    }
+
+    const char *verify(const std::string &path) const override
+    {
+        bool reading = false;
+        return read(
+            path, [](std::uint64_t, std::int64_t) { return nullptr; },
+            [](std::string_view) { return nullptr; }, reading);
     }
 
     const char *copy_to_temp(const std::string &from, const char *temp) const override
@@ -284,24 +342,26 @@ private:
 
 } // namespace
 
-const PackageFiles &disk_files()
+const char *open_package(const std::string &given, const std::string &full,
+                         std::unique_ptr<PackageFiles> &files, std::string &root,
+                         LeftOut &left_out)
 {
-    static const DiskFiles disk;
-    return disk;
-}
-
-const char *open_zip_package(const std::string &zip, const std::string &full,
-                             std::unique_ptr<PackageFiles> &files, std::string &root,
-                             LeftOut &left_out)
-{
+    // A folder named like a zip is walked as a folder.
     std::FILE *file = nullptr;
     bool found = false;
     FileStamp stamp;
-    if (const char *reason = open_to_read(full.c_str(), found, file, stamp))
+    const char *reason = is_zip_name(given) ? open_to_read(full.c_str(), found, file, stamp)
+                                            : kNotRegularFile;
+    if (reason != nullptr && std::string_view(reason) == kNotRegularFile) {
+        files = std::make_unique<DiskFiles>();
+        root = given;
+        return nullptr;
+    }
+    if (reason != nullptr)
         return reason;
     if (!found)
         return kNotAZip;
-    return open_zip_stream(zip, file, files, root, left_out);
+    return open_zip_stream(given, file, files, root, left_out);
 }
 
 const char *open_zip_stream(const std::string &zip, std::FILE *file,

@@ -6,27 +6,39 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 /// Where -o reads a package's files: the folders on the disk, or a zip read as the folder it
-/// holds. Paths are those a walk makes from the folder given, joined by join_path.
+/// holds. Paths are those a walk makes from the folder given, joined by join_path. Nothing
+/// here is safe to call from two threads at once but list, is_folder and stamps on the disk.
 class PackageFiles {
 public:
     virtual ~PackageFiles() = default;
 
-    /// Whether the files are a zip's: read from it, never compared with a copy's by stamp.
-    virtual bool archive() const = 0;
     /// Every entry of the folder `path`. Returns nullptr, or the reason.
     virtual const char *list(std::vector<FolderEntry> &entries, const std::string &path) const = 0;
     /// Whether `path` is a folder, a link to one on the disk among them.
     virtual bool is_folder(const std::string &path) const = 0;
-    /// The path of the file that the link `path` leads to, into `full`. Returns nullptr, or
-    /// why it leads to none: on the disk, whether that lies inside the folders given is the
-    /// caller's to judge; in a zip, a link never leads outside it.
-    virtual const char *resolve(const std::string &path, std::string &full) const = 0;
+    /// Whether the folder `path` is the one `id` tells, whatever path reaches it; never in a
+    /// zip.
+    virtual bool is_folder_of(const std::string &path, const FolderId &id) const = 0;
+    /// The path of the file that the link `path` leads to, into `target`. Returns nullptr, or
+    /// why it leads to none: on the disk, to a file that does not lie inside one of `roots`
+    /// (full paths) among them; a link in a zip never leads outside it.
+    virtual const char *resolve(const std::string &path, const std::vector<std::string> &roots,
+                                std::string &target) const = 0;
+    /// The stamp of each of `paths`, into `stamps`, for a copy to be compared with its source;
+    /// nullopt where there is none to trust: a zip's entries have none.
+    virtual void stamps(const std::vector<std::string_view> &paths,
+                        std::vector<std::optional<FileStamp>> &stamps) const = 0;
+    /// Reads the file `path` through, for a damaged one to be found before anything is
+    /// written: a zip's entry is checked against its size and CRC; nothing on the disk, where
+    /// the copy finds what fails. Returns nullptr, or the fault.
+    virtual const char *verify(const std::string &path) const = 0;
     /// Copies the file `from` whole into `temp`, as copy_to_temp does. Returns nullptr, or the
     /// reason; `temp` is gone on a failure.
     virtual const char *copy_to_temp(const std::string &from, const char *temp) const = 0;
@@ -40,22 +52,20 @@ public:
                              bool &reading) const = 0;
 };
 
-/// The files on the disk.
-const PackageFiles &disk_files();
-
 /// What was left out of a package, and why, to be told as one line each.
 using LeftOut = std::vector<std::pair<std::string, std::string>>;
 
-/// Opens the zip `zip`, found at the full path `full`, as the folder it holds. `root` becomes
-/// the path the walk starts from: `zip` itself, or its single folder at the top, where it holds
-/// that alone. Entries whose names or links would lead outside it are left out, into
-/// `left_out`. Returns nullptr with `files` made, or the fault: the system's, kNotAZip, or
-/// kNotRegularFile where `full` is a folder or anything but a file.
-const char *open_zip_package(const std::string &zip, const std::string &full,
-                             std::unique_ptr<PackageFiles> &files, std::string &root,
-                             LeftOut &left_out);
+/// Opens the FOLDER `given` (as typed, tidied), whose full path is `full`: a file named like a
+/// zip (is_zip_name) as the folder the zip holds, anything else as the folder on the disk.
+/// `root` becomes the path a walk starts from: `given`, or the zip's single folder at its top,
+/// where it holds that alone. Entries of a zip whose names or links would lead outside it are
+/// left out, into `left_out`. Returns nullptr with `files` made, or the fault: the system's,
+/// or kNotAZip.
+const char *open_package(const std::string &given, const std::string &full,
+                         std::unique_ptr<PackageFiles> &files, std::string &root,
+                         LeftOut &left_out);
 
-/// As open_zip_package, for the zip open to read in `file`, which is taken over, shown as `zip`.
+/// As open_package for a zip, open to read in `file`, which is taken over, shown as `zip`.
 const char *open_zip_stream(const std::string &zip, std::FILE *file,
                             std::unique_ptr<PackageFiles> &files, std::string &root,
                             LeftOut &left_out);

@@ -60,10 +60,14 @@ bool report_step(std::string_view shown, const RenameResult &result, const RunOp
            list_line(shown, options);
 }
 
+std::string info_listed(std::string_view path, int count)
+{
+    return "write " + std::string(path) + ": " + std::to_string(count) + ", 1000";
+}
+
 bool finish_with_info(int count, const RunOptions &options)
 {
-    char listed[48];
-    (void)std::snprintf(listed, sizeof listed, "write .info: %d, 1000", count);
+    const std::string listed = info_listed(".info", count);
     if (options.dry_run) {
         if (const char *reason = preview_reopen_stdout(".info")) {
             report_error("cannot write .info", reason);
@@ -80,7 +84,7 @@ bool finish_with_info(int count, const RunOptions &options)
     }
     if (kept < 0)
         return false;
-    const char *reason = write_kept_stdout(kept, std::string(listed) + "\n");
+    const char *reason = write_kept_stdout(kept, listed + "\n");
     return reason != nullptr && stdout_failed(reason);
 }
 

@@ -39,6 +39,9 @@ bool report_step(std::string_view shown, const RenameResult &result, const RunOp
 /// Returns whether it failed.
 bool list_line(std::string_view text, const RunOptions &options);
 
+/// How a run lists ".info" written at `path` for `count`: "write .info: 12, 1000".
+std::string info_listed(std::string_view path, int count);
+
 /// The end of a run: writes ".info" with `count` and 1000, or in a dry run looks whether it
 /// could; lists it. Returns whether it failed, which was reported.
 bool finish_with_info(int count, const RunOptions &options);

@@ -1,0 +1,273 @@
+#include "package_walk.h"
+
+#include "case_listing.h"
+#include "folder.h"
+#include "natural_order.h"
+#include "package_layout.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+// One walk of the FOLDERs given, read from `files`, the source of the one walked now.
+struct Walk {
+    explicit Walk(Package &into) : package(into) {}
+
+    Package &package;
+    const PackageFiles *files = nullptr;
+    bool skip_out = false;
+    FolderId out_id;
+    NameOrder order = NameOrder::natural;
+    std::string first_file; ///< the first file met, for a walk that finds no case
+    std::string no_answers; ///< a folder of numbered tests none of which has its answer yet
+
+    // The file to read for the case file `path`: itself, or where it is a link, the file it
+    // leads to. Empty, reported, where it leads to none the upload may take.
+    std::string source(const std::string &path, bool link)
+    {
+        if (!link)
+            return path;
+        std::string target;
+        if (const char *reason = files->resolve(path, package.roots, target)) {
+            package.left_out.emplace_back(path, reason + std::string(": case left out"));
+            return {};
+        }
+        return target;
+    }
+
+    void note_first_file(const std::string &path, const std::vector<FolderEntry> &entries)
+    {
+        if (!first_file.empty())
+            return;
+        const FolderEntry *first = nullptr;
+        for (const FolderEntry &e : entries)
+            if (e.kind != EntryKind::folder && e.name.front() != '.' &&
+                (first == nullptr || natural_less(e.name, first->name)))
+                first = &e;
+        if (first != nullptr)
+            first_file = join_path(path, first->name);
+    }
+
+    // Takes the cases `found` among the files of `inputs` (listed as `input_entries`), their
+    // answers in `answers`, and what was left out of them.
+    void take(const FolderCases &found, const std::string &inputs,
+              const std::vector<FolderEntry> &input_entries, const std::string &answers,
+              const std::vector<FolderEntry> &answer_entries)
+    {
+        const auto links_of = [](const std::vector<FolderEntry> &entries) {
+            std::unordered_set<std::string_view> links;
+            for (const FolderEntry &e : entries)
+                if (e.kind == EntryKind::link)
+                    links.insert(e.name);
+            return links;
+        };
+        const std::unordered_set<std::string_view> input_links = links_of(input_entries);
+        const std::unordered_set<std::string_view> answer_links =
+            &answer_entries == &input_entries ? input_links : links_of(answer_entries);
+        std::transform(found.left.begin(), found.left.end(), std::back_inserter(package.left_out),
+                       [&](const LeftAlone &file) {
+                           return std::pair(join_path(inputs, file.name), file.why + ": left out");
+                       });
+        for (const NamedCase &c : found.cases) {
+            UploadCase copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files};
+            copy.input = source(copy.shown.input, input_links.contains(c.input));
+            if (copy.input.empty())
+                continue;
+            copy.answer = source(copy.shown.answer, answer_links.contains(c.answer));
+            if (copy.answer.empty())
+                continue;
+            package.cases.push_back(std::move(copy));
+        }
+    }
+
+    // Takes the cases of the folder `path` and those below it, by their names. In a cases
+    // folder (`in_cases`) the folders of a package's validator data are passed over. Returns
+    // nullptr, or why `path` itself cannot be listed; a subfolder that cannot is left out.
+    const char *folder(const std::string &path, bool in_cases)
+    {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = files->list(entries, path))
+            return reason;
+        note_first_file(path, entries);
+        std::vector<std::string> subfolders;
+        for (const FolderEntry &e : entries)
+            if (e.kind == EntryKind::folder && e.name.front() != '.' &&
+                !(in_cases && holds_no_cases(e.name)))
+                subfolders.push_back(e.name);
+        take(find_cases(entries, {order, true}), path, entries, path, entries);
+        std::sort(subfolders.begin(), subfolders.end(),
+                  [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
+        for (const std::string &name : subfolders) {
+            const std::string below = join_path(path, name);
+            if (skip_out && files->is_folder_of(below, out_id))
+                continue;
+            if (const char *reason = folder(below, in_cases || is_cases_folder_name(name)))
+                package.left_out.emplace_back("cannot list " + below, reason);
+        }
+        return nullptr;
+    }
+
+    // The readers of a layout's root `root`, whose full path is `full`, listed as `entries`;
+    // one for each Pairing. Each returns nullptr, or why a folder of it cannot be listed.
+
+    const char *by_name(const std::string &root, const std::string &full,
+                        const PackageLayout &layout, const std::vector<FolderEntry> & /*entries*/)
+    {
+        if (layout.upload_folders[0] == nullptr)
+            return folder(root, in_cases_folder(full));
+        for (const char *f : layout.upload_folders) {
+            const std::string below = join_path(root, tidy_path(f == nullptr ? "" : f));
+            if (f == nullptr || !files->is_folder(below))
+                continue;
+            // The folders of an upload lie in the layout's cases folder.
+            if (const char *reason = folder(below, true))
+                return reason;
+        }
+        return nullptr;
+    }
+
+    const char *by_number(const std::string &root, const std::string & /*full*/,
+                          const PackageLayout &layout, const std::vector<FolderEntry> &entries)
+    {
+        const std::string tests =
+            layout.cases_folder == nullptr ? root : join_path(root, tidy_path(layout.cases_folder));
+        std::vector<FolderEntry> listed;
+        if (layout.cases_folder != nullptr)
+            if (const char *reason = files->list(listed, tests))
+                return reason;
+        const std::vector<FolderEntry> &held = layout.cases_folder == nullptr ? entries : listed;
+        note_first_file(tests, held);
+        const FolderCases found = find_numbered_tests(held);
+        if (!found.left.empty() && !holds_numbered_answers(held))
+            no_answers = tests;
+        else
+            take(found, tests, held, tests, held);
+        return nullptr;
+    }
+
+    const char *side_by_side(const std::string &root, const std::string & /*full*/,
+                             const PackageLayout &layout, const std::vector<FolderEntry> & /*entries*/)
+    {
+        const std::string inputs = join_path(root, tidy_path(layout.cases_folder));
+        const std::string answers = join_path(root, tidy_path(layout.answers_folder));
+        std::vector<FolderEntry> input_entries;
+        std::vector<FolderEntry> answer_entries;
+        if (const char *reason = files->list(input_entries, inputs))
+            return reason;
+        if (const char *reason = files->list(answer_entries, answers))
+            return reason;
+        note_first_file(inputs, input_entries);
+        take(find_side_by_side(input_entries, answer_entries, answers, order), inputs, input_entries,
+             answers, answer_entries);
+        return nullptr;
+    }
+
+    using Reader = const char *(Walk::*)(const std::string &, const std::string &,
+                                         const PackageLayout &, const std::vector<FolderEntry> &);
+
+    // Takes the cases of the folder given as `path`, whose full path is `full`, read from
+    // `from` by the row of the layout table its listing holds. Returns nullptr, or why it
+    // cannot be listed.
+    const char *given(const std::string &path, const std::string &full, const PackageFiles &from)
+    {
+        // In the order of Pairing.
+        static constexpr Reader kReaders[] = {&Walk::by_name, &Walk::by_number, &Walk::side_by_side};
+        files = &from;
+        std::vector<FolderEntry> entries;
+        if (const char *reason = files->list(entries, path))
+            return reason;
+        const PackageLayout &layout = layout_of(entries);
+        return (this->*kReaders[static_cast<std::size_t>(layout.pairing)])(path, full, layout, entries);
+    }
+};
+
+// Resolves each FOLDER before any is walked, for a link in one to lead into another, then
+// walks each. Returns kExitOk, or kExitUsage where one cannot be entered or read, reported.
+int walk_folders(const std::vector<std::string> &given, Walk &walk)
+{
+    const auto cannot_enter = [](const std::string &f, const char *reason) {
+        report_error("cannot enter " + (f.empty() ? std::string(".") : f), reason);
+        return kExitUsage;
+    };
+    for (const std::string &f : given) {
+        std::string full;
+        if (const char *reason = resolve_path(f.empty() ? "." : f.c_str(), full))
+            return cannot_enter(f, reason);
+        walk.package.roots.push_back(full);
+    }
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        std::unique_ptr<PackageFiles> files;
+        std::string root;
+        if (const char *fault = open_package(given[i], walk.package.roots[i], files, root,
+                                             walk.package.left_out)) {
+            report_error("cannot read " + given[i], fault + std::string(": nothing written"));
+            return kExitUsage;
+        }
+        // A zip's folder at its top counts as a folder of that name, where it is "data".
+        const std::string full = walk.package.roots[i] + root.substr(given[i].size());
+        if (const char *reason = walk.given(root, full, *files))
+            return cannot_enter(given[i], reason);
+        walk.package.sources.push_back(std::move(files));
+    }
+    return kExitOk;
+}
+
+// Where the walk found nothing to upload: tells why. Returns kExitFailed, or kExitOk where
+// there is something.
+int tell_nothing_to_copy(const Walk &walk, const RunOptions &options)
+{
+    if (!walk.no_answers.empty()) {
+        report_error(walk.no_answers + " holds tests without their answers N.a",
+                     "a standard package holds none: download the full package, or run its "
+                     "doall.sh; nothing written");
+    } else if (walk.package.cases.empty()) {
+        (void)tell_left_out(walk.package.left_out);
+        report_error("no case to copy",
+                     "-o reads " + layouts_read() +
+                         (walk.first_file.empty() ? std::string()
+                                                  : "; " + walk.first_file + " is none of them") +
+                         ": nothing written");
+    } else {
+        return kExitOk;
+    }
+    (void)finish_listing(options);
+    return kExitFailed;
+}
+
+} // namespace
+
+int read_package(const std::vector<const char *> &folders, const char *out,
+                 const RunOptions &options, Package &package)
+{
+    Walk walk(package);
+    walk.order = options.order;
+    walk.skip_out = folder_id(out, walk.out_id) == nullptr;
+    // As the names file shows them: "./t/" is "t".
+    std::vector<std::string> given(folders.size());
+    std::transform(folders.begin(), folders.end(), given.begin(), tidy_path);
+    if (given.empty())
+        given.emplace_back();
+    if (const int status = walk_folders(given, walk); status != kExitOk)
+        return status;
+    if (const int status = tell_nothing_to_copy(walk, options); status != kExitOk)
+        return status;
+    int number = 0;
+    for (UploadCase &c : package.cases)
+        c.shown.number = ++number;
+    // A damaged zip is found before anything is written.
+    const std::vector<CaseFile> files = case_files(package);
+    const char *fault = nullptr;
+    const auto damaged = std::find_if(files.begin(), files.end(), [&](const CaseFile &file) {
+        fault = file.of->files->verify(file.source());
+        return fault != nullptr;
+    });
+    if (damaged == files.end())
+        return kExitOk;
+    report_error(damaged->shown(), fault + std::string(": nothing written"));
+    return kExitUsage;
+}

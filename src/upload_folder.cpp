@@ -1,0 +1,300 @@
+#include "upload_folder.h"
+
+#include "folder.h"
+#include "info_file.h"
+#include "names_file.h"
+#include "process.h"
+#include "rename_noreplace.h"
+#include "upload_check.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <thread>
+#include <utility>
+
+namespace {
+
+/// Copies flushed to the disk at once: one flush costs about what one file's does.
+constexpr std::size_t kBatch = 1024;
+
+struct PendingCopy {
+    std::string temp;
+    std::string target;
+    std::string shown;     ///< the copy as listed: "copy FROM TARGET"
+    bool replaces = false; ///< an older copy is there under the dotted name
+};
+
+// The full path OUT has, or would have once made.
+std::string full_path_of(const char *out, bool exists)
+{
+    std::string full;
+    if (exists)
+        return resolve_path(out, full) == nullptr ? full : std::string(out);
+    std::string path = tidy_path(out);
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    const std::string parent = cut == std::string::npos ? "." : path.substr(0, cut + 1);
+    if (resolve_path(parent.c_str(), full) != nullptr)
+        return path;
+    return join_path(full, cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+// Whether the .info at `path` holds what a run over `count` cases writes.
+bool info_holds(const std::string &path, int count)
+{
+    bool found = false;
+    std::string text;
+    return read_own_file(path.c_str(), found, text) == nullptr && found &&
+           text == info_text(count, kLineEnd);
+}
+
+class FolderSink final : public UploadSink {
+public:
+    FolderSink(const char *out, const RunOptions &options) : out_(out), options_(options) {}
+
+    bool claim(const Package &package) override
+    {
+        if (const char *reason = options_.dry_run ? preview_make_folder(out_, existed_)
+                                                  : make_folder(out_, existed_)) {
+            report_error(std::string("cannot make ") + out_, reason);
+            return false;
+        }
+        std::vector<NamedCase> numbered;
+        std::transform(package.cases.begin(), package.cases.end(), std::back_inserter(numbered),
+                       [](const UploadCase &c) { return c.shown; });
+        const std::string out_full = full_path_of(out_, existed_);
+        std::vector<std::string> folders(package.roots.size());
+        std::transform(package.roots.begin(), package.roots.end(), folders.begin(),
+                       [&](const std::string &root) { return relative_path(out_full, root); });
+        std::string here;
+        (void)resolve_path(".", here);
+        origin_ = upload_origin(folders, relative_path(out_full, here));
+        names_ = format_upload_names(origin_, numbered, kLineEnd);
+        count_ = static_cast<int>(numbered.size());
+        held_ = held_files({}, count_);
+        return !existed_ || claim_existing();
+    }
+
+    std::vector<CaseFile> plan(const Package &package) override
+    {
+        const std::vector<CaseFile> files = case_files(package);
+        std::vector<CopyState> states(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const CaseFile &f = files[i];
+            const auto n = static_cast<std::size_t>(f.of->shown.number);
+            states[i].held = held_.has(f.of->shown.number, f.input);
+            states[i].same_source =
+                n < copied_from_.size() &&
+                copied_from_[n][f.input ? 0 : 1] == lexical_path(join_path(origin_.started, f.shown()));
+        }
+        look_at_both_sides(files, states);
+        const std::vector<std::size_t> stale = copies_to_make(states);
+        std::vector<CaseFile> needed;
+        std::transform(stale.begin(), stale.end(), std::back_inserter(needed),
+                       [&](std::size_t i) { return files[i]; });
+        changes_ = !needed.empty() || !held_.surplus.empty();
+        return needed;
+    }
+
+    Step begin() override
+    {
+        Step step = Step::ok;
+        // Written before the first change, so that a cut run is finished by the same command.
+        if (kept_ != names_) {
+            const std::string path = join_path(out_, kNamesFile);
+            const char *reason =
+                options_.dry_run
+                    ? nullptr
+                    : replace_file(path.c_str(), join_path(out_, kNamesTemp).c_str(), names_);
+            if (reason != nullptr) {
+                report_error("cannot write " + path, reason + std::string(": nothing copied"));
+                return Step::given_up;
+            }
+            if ((options_.dry_run || options_.verbose) &&
+                list_line("write " + path + ": cases 1 to " + std::to_string(count_), options_))
+                step = Step::failed;
+        }
+        // An OUT with .info is whole: it goes while the copies change, and comes back last.
+        // The names file alone, where the same folders were typed otherwise, is no change of
+        // theirs.
+        if (changes_ && held_.info && !options_.dry_run) {
+            const std::string info_path = join_path(out_, ".info");
+            if (const char *reason = remove_file(info_path.c_str())) {
+                report_error("cannot remove " + info_path, reason + std::string(": nothing copied"));
+                return Step::given_up;
+            }
+            held_.info = false;
+        }
+        return step;
+    }
+
+    Step put(const CaseFile &file) override
+    {
+        const std::string name = file.dotted();
+        PendingCopy p{join_path(out_, std::string(kCopyPrefix).append(name)), join_path(out_, name),
+                      copy_line(file, out_), held_.has(file.of->shown.number, file.input)};
+        if (options_.dry_run)
+            return report_step(p.shown, {Outcome::renames, nullptr}, options_) ? Step::failed
+                                                                                : Step::ok;
+        if (const char *reason = file.of->files->copy_to_temp(file.source(), p.temp.c_str())) {
+            report_error(p.shown, reason);
+            return Step::failed;
+        }
+        batch_.push_back(std::move(p));
+        return batch_.size() == kBatch ? finish_batch() : Step::ok;
+    }
+
+    Step finish(int count) override
+    {
+        Step step = finish_batch();
+        for (const std::string &name : held_.surplus) {
+            const std::string path = join_path(out_, name);
+            const char *reason = options_.dry_run ? nullptr : remove_file(path.c_str());
+            if (reason != nullptr) {
+                report_error("cannot remove " + path, reason);
+                step = Step::failed;
+            } else if ((options_.dry_run || options_.verbose) && list_line("remove " + path, options_)) {
+                step = Step::failed;
+            }
+        }
+        // What a cut run left under a temporary name that no copy took this time.
+        for (const std::string &name : held_.temps)
+            if (!options_.dry_run && name.starts_with(kCopyPrefix))
+                (void)remove_file(join_path(out_, name).c_str());
+        return worse(step, write_info(count));
+    }
+
+private:
+    // OUT is there: it may hold only what a run of this same command left. Returns whether
+    // it does; where not, the refusal was reported.
+    bool claim_existing()
+    {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = list_folder(entries, out_)) {
+            report_error(std::string("cannot list ") + out_, reason);
+            return false;
+        }
+        held_ = held_files(entries, count_);
+        bool found = false;
+        const std::string names_path = join_path(out_, kNamesFile);
+        const bool readable = read_own_file(names_path.c_str(), found, kept_) == nullptr && found;
+        UploadOrigin kept_origin;
+        (void)parse_upload_names(kept_, kept_origin, copied_from_);
+        // Without its names file, an OUT holds only what a run cut before writing it left.
+        const bool named = readable && kept_origin.folders == origin_.folders;
+        if (held_.ours && found && !named) {
+            report_error(std::string(out_) + " holds the cases of other folders",
+                         std::string("nothing copied; remove ") + out_ + ", or name another OUT");
+            return false;
+        }
+        if (!held_.ours || (!named && !held_.temps_only)) {
+            report_error(std::string(out_) + " holds files that are not these cases'",
+                         "nothing copied; -o takes an empty folder, or one it made");
+            return false;
+        }
+        return true;
+    }
+
+    // Stamps the copies whose source is the very file the case now has, and their sources:
+    // both sides at once, as rsync looks at them, for on a large package the looks are nearly
+    // all of a refresh's time.
+    void look_at_both_sides(const std::vector<CaseFile> &files, std::vector<CopyState> &states) const
+    {
+        std::vector<std::size_t> looked_at;
+        std::vector<std::string> dotted;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (states[i].held && states[i].same_source) {
+                looked_at.push_back(i);
+                dotted.push_back(files[i].dotted());
+            }
+        }
+        std::vector<std::optional<FileStamp>> sources(looked_at.size());
+        std::thread other([&] {
+            // Those of one source at a time, in the order the walk gave them.
+            std::vector<std::string_view> paths;
+            std::vector<std::optional<FileStamp>> some;
+            for (std::size_t first = 0; first < looked_at.size();) {
+                const PackageFiles *source = files[looked_at[first]].of->files;
+                std::size_t last = first;
+                paths.clear();
+                for (; last < looked_at.size() && files[looked_at[last]].of->files == source; ++last)
+                    paths.push_back(files[looked_at[last]].source());
+                source->stamps(paths, some);
+                std::copy(some.begin(), some.end(), sources.begin() + static_cast<std::ptrdiff_t>(first));
+                first = last;
+            }
+        });
+        const std::vector<std::string_view> targets(dotted.begin(), dotted.end());
+        std::vector<std::optional<FileStamp>> copies;
+        stamp_files(out_, targets, copies);
+        other.join();
+        for (std::size_t k = 0; k < looked_at.size(); ++k) {
+            states[looked_at[k]].copy = copies[k];
+            states[looked_at[k]].source = sources[k];
+        }
+    }
+
+    // Flushes the batch of copies to the disk, then gives each its dotted name: in place of
+    // an older copy at once, or never replacing anything.
+    Step finish_batch()
+    {
+        Step step = Step::ok;
+        if (batch_.empty())
+            return step;
+        if (const char *reason = sync_folder(out_)) {
+            report_error(std::string("cannot flush the copies in ") + out_, reason);
+            step = Step::failed;
+        }
+        for (const PendingCopy &p : batch_) {
+            RenameResult result{Outcome::renamed, nullptr};
+            if (!p.replaces) {
+                result = rename_noreplace(p.temp.c_str(), p.target.c_str());
+            } else if (const char *reason = rename_replacing(p.temp.c_str(), p.target.c_str())) {
+                result = {Outcome::failed, reason};
+            }
+            if (result.outcome != Outcome::renamed)
+                (void)remove_file(p.temp.c_str());
+            if (report_step(p.shown, result, options_))
+                step = Step::failed;
+        }
+        batch_.clear();
+        return step;
+    }
+
+    // .info last: a folder with it is whole. It is written in OUT as the other runs write it
+    // in theirs; a dry run with no OUT yet has none to look at.
+    Step write_info(int count)
+    {
+        if (!changes_ && held_.info && info_holds(join_path(out_, ".info"), count))
+            return Step::ok; // nothing changed: nothing to say
+        bool failed = false;
+        if (options_.dry_run && !existed_) {
+            failed = list_line(info_listed(".info", count), options_);
+        } else if (const char *reason = enter_folder(out_)) {
+            report_error(std::string("cannot enter ") + out_, reason);
+            failed = true;
+        } else {
+            failed = finish_with_info(count, options_);
+        }
+        return failed ? Step::failed : Step::ok;
+    }
+
+    const char *out_;
+    const RunOptions &options_;
+    bool existed_ = false;
+    bool changes_ = false;
+    int count_ = 0;
+    UploadOrigin origin_;
+    std::string names_; ///< the names file this run writes
+    std::string kept_;  ///< the one OUT holds
+    HeldFiles held_;
+    std::vector<std::array<std::string, 2>> copied_from_;
+    std::vector<PendingCopy> batch_;
+};
+
+} // namespace
+
+std::unique_ptr<UploadSink> folder_sink(const char *out, const RunOptions &options)
+{
+    return std::make_unique<FolderSink>(out, options);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "run_common.h"
+#include "upload_sink.h"
+
+#include <memory>
+
+/// -o into the folder `out`, kept in step with the package: made, or empty, or made by this
+/// same command, however its FOLDERs were typed and from wherever. Its files are the dotted
+/// copies, ".caseconv-names" (the number and the paths of each case's files, from where the
+/// run was started, and where it was made from) and, last, ".info". A copy is made under a
+/// temporary name, flushed with the others of its batch and renamed to its dotted name; one
+/// that is its source's (upload_check.h) is left as it is, and the copies of cases that are
+/// gone are removed. A run cut short is finished by the same command.
+std::unique_ptr<UploadSink> folder_sink(const char *out, const RunOptions &options);
