@@ -179,6 +179,13 @@ bool read_names_file(std::vector<NamedCase> &listed)
     }
     if (!found)
         return true;
+    UploadOrigin origin;
+    std::vector<std::array<std::string, 2>> copied_from;
+    if (parse_upload_names(text, origin, copied_from)) {
+        report_error(kNamesFile, "an upload made by -o, not a folder converted in place: nothing "
+                                 "renamed");
+        return false;
+    }
     if (const char *why = parse_names(text, kPathSeparators, listed)) {
         report_error(std::string(kNamesFile) + " is not caseconv's",
                      why + std::string(": nothing renamed"));

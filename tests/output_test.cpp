@@ -1563,4 +1563,24 @@ TEST(ZipOut, EntriesKeepTheTimesOfAZipGiven)
     EXPECT_EQ(zip_times(dir.path() / "up.zip"), expected);
 }
 
+// An upload folder is -o's: --restore and --all say so, and leave it as it is.
+TEST(OutputUploadFolder, IsNoFolderConvertedInPlace)
+{
+    TempDir dir;
+    make_case(dir.path() / "t", "1");
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up", "t"}).status, 0);
+    const Snapshot upload = snapshot(dir.path() / "up");
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--restore", "up"}, {"--restore", "-n", "up"}, {"--all", "up"},
+          {"--all", "-n", "up"}}) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        const ToolRun run = run_tool(dir.path(), "", args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, line(".caseconv-names: an upload made by -o, not a folder converted in "
+                                "place: nothing renamed"));
+        EXPECT_EQ(snapshot(dir.path() / "up"), upload);
+    }
+}
+
 } // namespace
+
