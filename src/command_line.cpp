@@ -4,6 +4,7 @@
 #include "conversion.h"
 #include "folder.h"
 #include "output.h"
+#include "package_layout.h"
 #include "restore.h"
 #include "run_common.h"
 #include "process.h"
@@ -91,6 +92,26 @@ Request read_command_line(int argc, const char *const *argv)
 
 namespace {
 
+// `text` as lines of the help's option column: each indented, none past 80 columns.
+std::string wrapped(std::string_view text)
+{
+    constexpr std::string_view kIndent = "                  ";
+    constexpr std::size_t kWidth = 80;
+    std::string lines;
+    std::string line(kIndent);
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+        if (line.size() > kIndent.size() && line.size() + 1 + word.size() > kWidth) {
+            lines.append(line).append("\n");
+            line = kIndent;
+        }
+        line.append(line.size() > kIndent.size() ? " " : "").append(word);
+    }
+    return lines.append(line).append("\n");
+}
+
 void print_help()
 {
     (void)std::printf(
@@ -120,11 +141,12 @@ void print_help()
         "                  No count is read\n"
         "  -o, --output OUT  copy the cases of every FOLDER into the folder OUT, numbered\n"
         "                  through, each FOLDER in the order given and read by what it\n"
-        "                  holds: a Kattis package's root (data/sample, then data/secret),\n"
-        "                  Polygon's tests N with N.a, input/ beside output/ (in/ and\n"
-        "                  out/, test_in/ and test_out/), or NAME.in with NAME.ans, .out\n"
-        "                  or .sol, then its subfolders'. A FOLDER.zip is read as the\n"
-        "                  folder it holds. The FOLDERs are not changed.\n"
+        "                  holds: a package's root by its layout (a Kattis package's\n"
+        "                  data/sample, then data/secret), or its files, then its\n"
+        "                  subfolders'.\n"
+        "%s"
+        "                  A FOLDER.zip is read as the folder it holds. The FOLDERs are\n"
+        "                  not changed.\n"
         "                  OUT is made, or must be empty or made by -o of the same\n"
         "                  FOLDERs: then only what changed is copied again. An OUT\n"
         "                  ending in .zip is written as one zip, the same bytes for the\n"
@@ -166,8 +188,8 @@ void print_help()
         "%s\n"
         "\n"
         "%s\n",
-        kDotNote, kCancelKeys, kHelpOptions, kExitOk, kExitFailed, kExitUsage, kDiskNote,
-        kManual);
+        kDotNote, kCancelKeys, wrapped("-o reads " + layouts_read() + ".").c_str(), kHelpOptions,
+        kExitOk, kExitFailed, kExitUsage, kDiskNote, kManual);
 }
 
 bool is_digits(std::string_view word)

@@ -1563,6 +1563,25 @@ TEST(ZipOut, EntriesKeepTheTimesOfAZipGiven)
     EXPECT_EQ(zip_times(dir.path() / "up.zip"), expected);
 }
 
+// --help lists what -o reads as the message of a folder with no case does: from one table.
+TEST(OutputLayouts, HelpListsWhatTheMessageLists)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "t");
+    const ToolRun none = run_tool(dir.path(), "", {"-o", "up", "t"});
+    const std::string message = none.err;
+    const std::size_t from = message.find("-o reads ");
+    const std::size_t to = message.find(": nothing written");
+    ASSERT_NE(from, std::string::npos) << message;
+    ASSERT_NE(to, std::string::npos) << message;
+    const std::string listed = message.substr(from, to - from);
+    std::string help;
+    for (const char c : run_tool(dir.path(), "", {"--help"}).out)
+        if (!(c == ' ' || c == '\n' || c == '\r') || (!help.empty() && help.back() != ' '))
+            help += c == '\n' || c == '\r' ? ' ' : c;
+    EXPECT_NE(help.find(listed + "."), std::string::npos) << help;
+}
+
 // An upload folder is -o's: --restore and --all say so, and leave it as it is.
 TEST(OutputUploadFolder, IsNoFolderConvertedInPlace)
 {
