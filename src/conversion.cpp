@@ -62,38 +62,35 @@ bool refused_as_named_otherwise(const FolderCases &found, int count, bool case_o
 
 } // namespace
 
-int run_conversion(std::FILE *in, const RunOptions &options)
-{
-    const bool dry_run = options.dry_run;
-    // A person at a terminal is told of cases named otherwise before being asked for a count
-    // that could not convert them.
-    std::vector<FolderEntry> entries;
-    if (stdin_is_terminal()) {
-        const CaseOne case_one;
-        if (!case_one.input && !case_one.answer) {
-            (void)list_folder(entries);
-            const FolderCases found = find_cases(entries);
-            if (refused_as_named_otherwise(found, INT_MAX, true))
-                return kExitUsage;
-            // A package's root holds no case of its own: no count could convert anything.
-            const std::string hint = found.cases.empty() ? package_hint(entries, options.folder) : "";
-            if (!hint.empty()) {
-                report_error(std::string(current_folder()) + " holds no cases",
-                             "nothing renamed; " + hint);
-                return kExitUsage;
-            }
-        }
-    }
-    const CaseCount count = ask_case_count(in);
-    if (count.status == CountStatus::missing) {
-        report_error("expected the number of cases on standard input", {});
-        return kExitUsage;
-    }
-    if (count.status == CountStatus::out_of_range) {
-        report_error("case count out of range", count.text);
-        return kExitUsage;
-    }
+namespace {
 
+// A person at a terminal is told of cases named otherwise before being asked for a count that
+// could not convert them. Returns whether the run is refused, reported; `entries` holds the
+// folder's listing where it was listed.
+bool refused_at_a_terminal(std::vector<FolderEntry> &entries, const RunOptions &options)
+{
+    if (!stdin_is_terminal())
+        return false;
+    const CaseOne case_one;
+    if (case_one.input || case_one.answer)
+        return false;
+    (void)list_folder(entries);
+    const FolderCases found = find_cases(entries);
+    if (refused_as_named_otherwise(found, INT_MAX, true))
+        return true;
+    // A package's root holds no case of its own: no count could convert anything.
+    const std::string hint = found.cases.empty() ? package_hint(entries, options.folder) : "";
+    if (hint.empty())
+        return false;
+    report_error(std::string(current_folder()) + " holds no cases", "nothing renamed; " + hint);
+    return true;
+}
+
+// What a run by `count` would convert but in part: cases numbered from 00, or named
+// otherwise. Returns whether the run is refused, reported; `entries` holds the folder's
+// listing where it was listed.
+bool refused_for_the_count(int count, std::vector<FolderEntry> &entries)
+{
     // Cases numbered from 00: a count would take 01 first and leave 00 behind, or a later
     // --all would add it last, after all the others.
     const char *const zeros[] = {"00.in", "00.ans"};
@@ -102,27 +99,29 @@ int run_conversion(std::FILE *in, const RunOptions &options)
         report_error(std::string(current_folder()) + " holds " + *zero +
                          ": its cases are numbered from 00, and a count takes 01 first",
                      "nothing renamed; caseconv --all converts them");
-        return kExitUsage;
+        return true;
     }
-
     // Where case 1 is not here the folder may be named otherwise: one listing tells, before a
     // run by count half converts it.
-    const CaseOne case_one = count.value >= 1 ? CaseOne{} : CaseOne{true, true};
-    if (!case_one.input || !case_one.answer) {
-        entries.clear();
-        (void)list_folder(entries);
-        if (refused_as_named_otherwise(find_cases(entries), count.value,
-                                       !case_one.input && !case_one.answer))
-            return kExitUsage;
-    }
+    const CaseOne case_one = count >= 1 ? CaseOne{} : CaseOne{true, true};
+    if (case_one.input && case_one.answer)
+        return false;
+    entries.clear();
+    (void)list_folder(entries);
+    return refused_as_named_otherwise(find_cases(entries), count, !case_one.input && !case_one.answer);
+}
 
-    // Missing files are reported only once some case file is found: a folder of none of them
-    // gets one line. The held lines are made again from their place in the order.
+// Runs the commands of cases 1 to `count` in order. Missing files are reported only once some
+// case file is found: a folder of none of them gets one line. The held lines are made again
+// from their place in the order. Returns whether something failed; `found` tells whether any
+// case file was there.
+bool rename_cases(int count, const RunOptions &options, bool &found)
+{
     bool failed = false;
-    bool found = false;
     long long held = 0;
-    for_each_command(1, count.value, [&](const char *command) {
-        const RenameResult result = dry_run ? preview_command(command) : run_command(command);
+    for_each_command(1, count, [&](const char *command) {
+        const RenameResult result =
+            options.dry_run ? preview_command(command) : run_command(command);
         if (!found && result.outcome == Outcome::missing) {
             ++held;
             failed = true;
@@ -138,7 +137,30 @@ int run_conversion(std::FILE *in, const RunOptions &options)
         found = true;
         failed = report_step(command, result, options) || failed;
     });
+    return failed;
+}
 
+} // namespace
+
+int run_conversion(std::FILE *in, const RunOptions &options)
+{
+    std::vector<FolderEntry> entries;
+    if (refused_at_a_terminal(entries, options))
+        return kExitUsage;
+    const CaseCount count = ask_case_count(in);
+    if (count.status == CountStatus::missing) {
+        report_error("expected the number of cases on standard input", {});
+        return kExitUsage;
+    }
+    if (count.status == CountStatus::out_of_range) {
+        report_error("case count out of range", count.text);
+        return kExitUsage;
+    }
+    if (refused_for_the_count(count.value, entries))
+        return kExitUsage;
+
+    bool found = false;
+    bool failed = rename_cases(count.value, options, found);
     if (count.value >= 1 && !found) {
         // Not a folder of these cases: a .info here would belong to something else.
         std::string what =
