@@ -69,9 +69,10 @@ TEST(QuickCheck, TellsWhatAnUploadFolderHolds)
         entries.insert(entries.begin() + 3, other);
         EXPECT_FALSE(held_files(entries, 3).ours);
     }
-    // What a run cut before its names file was in place leaves.
+    // What a run cut before its names file was in place leaves, and what it cannot have left.
     EXPECT_TRUE(held_files({file(".caseconv-copy.1.in"), file(".caseconv-names.tmp")}, 1).temps_only);
     EXPECT_TRUE(held_files({}, 1).temps_only);
+    EXPECT_FALSE(held_files({file(".1.in"), file(".caseconv-copy.1.out")}, 1).temps_only);
 }
 
 } // namespace
