@@ -1395,55 +1395,13 @@ TEST_P(ZipOuts, AreReplacedOnlyWhereTheToolMadeThem)
     EXPECT_EQ(after, others);
 }
 
-void put16(std::string &s, std::size_t v)
-{
-    s += static_cast<char>(v & 0xff);
-    s += static_cast<char>((v >> 8) & 0xff);
-}
-
-void put32(std::string &s, std::size_t v)
-{
-    put16(s, v & 0xffff);
-    put16(s, (v >> 16) & 0xffff);
-}
-
-// A zip of empty entries named `names`, as another tool could have made it, written field by
-// field so that the tool's own writer has no part in it.
+// A zip of empty entries named `names`, as another tool could have made it.
 void write_zip_of(const fs::path &zip, const std::vector<std::string> &names)
 {
-    std::string local;
-    std::string central;
-    for (const std::string &n : names) {
-        const std::size_t offset = local.size();
-        put32(local, 0x04034b50);
-        for (int i = 0; i < 5; ++i)
-            put16(local, 0); // version, flags, stored, time, date
-        for (int i = 0; i < 3; ++i)
-            put32(local, 0); // CRC and sizes of nothing
-        put16(local, n.size());
-        put16(local, 0);
-        local += n;
-        put32(central, 0x02014b50);
-        for (int i = 0; i < 6; ++i)
-            put16(central, 0);
-        for (int i = 0; i < 3; ++i)
-            put32(central, 0);
-        put16(central, n.size());
-        for (int i = 0; i < 4; ++i)
-            put16(central, 0);
-        put32(central, 0);
-        put32(central, offset);
-        central += n;
-    }
-    std::string end;
-    put32(end, 0x06054b50);
-    put32(end, 0); // this disk, and the disk of the central directory
-    put16(end, names.size());
-    put16(end, names.size());
-    put32(end, central.size());
-    put32(end, local.size());
-    put16(end, 0);
-    write_file(zip, local + central + end);
+    std::vector<RawEntry> entries;
+    for (const std::string &n : names)
+        entries.push_back({n, ""});
+    write_raw_zip(zip, entries);
 }
 
 const std::vector<ZipOut> kZipOuts = {
