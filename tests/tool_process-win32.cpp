@@ -75,10 +75,19 @@ DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
     std::wstring command_line = L"\"" + kTool.wstring() + L"\"";
     for (const std::string &arg : args)
         command_line += L" " + utf8_path(arg).wstring();
-    if (!CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        dir.c_str(), &startup, &process))
-        throw std::runtime_error("cannot start " + kTool.string() + ": " +
-                                 system_message(GetLastError()));
+    // Wine, loaded with many suites at once, now and then fails to start a process with
+    // ERROR_INTERNAL_ERROR before the tool runs at all: that alone is tried again.
+    DWORD failure = ERROR_INTERNAL_ERROR;
+    for (int attempt = 0; attempt < 5 && failure == ERROR_INTERNAL_ERROR; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        failure = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, dir.c_str(), &startup, &process)
+                      ? ERROR_SUCCESS
+                      : GetLastError();
+    }
+    if (failure != ERROR_SUCCESS)
+        throw std::runtime_error("cannot start " + kTool.string() + ": " + system_message(failure));
 
     if (while_running)
         while_running(process.hProcess);
