@@ -132,7 +132,8 @@ public:
     {
         const std::string name = file.dotted();
         PendingCopy p{join_path(out_, std::string(kCopyPrefix).append(name)), join_path(out_, name),
-                      copy_line(file, out_), held_.has(file.of->shown.number, file.input)};
+                      {}, held_.has(file.of->shown.number, file.input)};
+        p.shown = copy_line(file, p.target);
         if (options_.dry_run)
             return report_step(p.shown, {Outcome::renames, nullptr}, options_) ? Step::failed
                                                                                 : Step::ok;

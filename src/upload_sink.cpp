@@ -1,6 +1,5 @@
 #include "upload_sink.h"
 
-#include "folder.h"
 #include "run_common.h"
 
 std::vector<CaseFile> case_files(const Package &package)
@@ -16,9 +15,10 @@ Step worse(Step a, Step b)
     return a > b ? a : b;
 }
 
-std::string copy_line(const CaseFile &file, std::string_view out)
+std::string copy_line(const CaseFile &file, std::string_view target)
 {
-    return "copy " + file.shown() + " " + join_path(out, file.dotted());
+    std::string line = "copy ";
+    return line.append(file.shown()).append(" ").append(target);
 }
 
 bool tell_left_out(const LeftOut &left_out)

@@ -71,8 +71,9 @@ public:
     virtual Step finish(int count) = 0;
 };
 
-/// The line that lists the copy of `file` into `out`: "copy FROM OUT/.N.in".
-std::string copy_line(const CaseFile &file, std::string_view out);
+/// The line that lists the copy of `file` to `target`, its dotted name in OUT: "copy FROM
+/// OUT/.N.in".
+std::string copy_line(const CaseFile &file, std::string_view target);
 
 /// Tells each file that `left_out` holds, a line each. Returns whether there was any.
 bool tell_left_out(const LeftOut &left_out);

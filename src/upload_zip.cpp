@@ -84,9 +84,9 @@ public:
 
     Step put(const CaseFile &file) override
     {
-        const std::string shown = copy_line(file, path_);
+        const std::string name = file.dotted();
+        const std::string shown = copy_line(file, join_path(path_, name));
         if (!options_.dry_run) {
-            const std::string name = file.dotted();
             bool reading = false;
             const char *why = file.of->files->read(
                 file.source(),
