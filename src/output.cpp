@@ -6,8 +6,7 @@
 
 #include <memory>
 
-int run_output(const char *out, const std::vector<const char *> &folders,
-               const RunOptions &options)
+int run_output(const char *out, const std::vector<const char *> &folders, const RunOptions &options)
 {
     Package package;
     if (const int status = read_package(folders, out, options, package); status != kExitOk)

@@ -74,7 +74,8 @@ struct Walk {
                            return std::pair(join_path(inputs, file.name), file.why + ": left out");
                        });
         for (const NamedCase &c : found.cases) {
-            UploadCase copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files};
+            UploadCase copy{
+                {0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files};
             copy.input = source(copy.shown.input, input_links.contains(c.input));
             if (copy.input.empty())
                 continue;
@@ -100,8 +101,9 @@ struct Walk {
                 !(in_cases && holds_no_cases(e.name)))
                 subfolders.push_back(e.name);
         take(find_cases(entries, {order, true}), path, entries, path, entries);
-        std::sort(subfolders.begin(), subfolders.end(),
-                  [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
+        std::sort(
+            subfolders.begin(), subfolders.end(),
+            [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
         for (const std::string &name : subfolders) {
             const std::string below = join_path(path, name);
             if (skip_out && files->is_folder_of(below, out_id))
@@ -151,7 +153,8 @@ struct Walk {
     }
 
     const char *side_by_side(const std::string &root, const std::string & /*full*/,
-                             const PackageLayout &layout, const std::vector<FolderEntry> & /*entries*/)
+                             const PackageLayout &layout,
+                             const std::vector<FolderEntry> & /*entries*/)
     {
         const std::string inputs = join_path(root, tidy_path(layout.cases_folder));
         const std::string answers = join_path(root, tidy_path(layout.answers_folder));
@@ -162,8 +165,8 @@ struct Walk {
         if (const char *reason = files->list(answer_entries, answers))
             return reason;
         note_first_file(inputs, input_entries);
-        take(find_side_by_side(input_entries, answer_entries, answers, order), inputs, input_entries,
-             answers, answer_entries);
+        take(find_side_by_side(input_entries, answer_entries, answers, order), inputs,
+             input_entries, answers, answer_entries);
         return nullptr;
     }
 
@@ -176,13 +179,15 @@ struct Walk {
     const char *given(const std::string &path, const std::string &full, const PackageFiles &from)
     {
         // In the order of Pairing.
-        static constexpr Reader kReaders[] = {&Walk::by_name, &Walk::by_number, &Walk::side_by_side};
+        static constexpr Reader kReaders[] = {&Walk::by_name, &Walk::by_number,
+                                              &Walk::side_by_side};
         files = &from;
         std::vector<FolderEntry> entries;
         if (const char *reason = files->list(entries, path))
             return reason;
         const PackageLayout &layout = layout_of(entries);
-        return (this->*kReaders[static_cast<std::size_t>(layout.pairing)])(path, full, layout, entries);
+        return (this->*kReaders[static_cast<std::size_t>(layout.pairing)])(path, full, layout,
+                                                                           entries);
     }
 };
 
@@ -203,8 +208,8 @@ int walk_folders(const std::vector<std::string> &given, Walk &walk)
     for (std::size_t i = 0; i < given.size(); ++i) {
         std::unique_ptr<PackageFiles> files;
         std::string root;
-        if (const char *fault = open_package(given[i], walk.package.roots[i], files, root,
-                                             walk.package.left_out)) {
+        if (const char *fault =
+                open_package(given[i], walk.package.roots[i], files, root, walk.package.left_out)) {
             report_error("cannot read " + given[i], fault + std::string(": nothing written"));
             return kExitUsage;
         }

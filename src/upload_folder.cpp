@@ -49,7 +49,7 @@ bool info_holds(const std::string &path, int count)
 }
 
 class FolderSink final : public UploadSink {
-public:
+  public:
     FolderSink(const char *out, const RunOptions &options) : out_(out), options_(options) {}
 
     bool claim(const Package &package) override
@@ -84,8 +84,8 @@ public:
             const auto n = static_cast<std::size_t>(f.of->shown.number);
             states[i].held = held_.has(f.of->shown.number, f.input);
             states[i].same_source =
-                n < copied_from_.size() &&
-                copied_from_[n][f.input ? 0 : 1] == lexical_path(join_path(origin_.started, f.shown()));
+                n < copied_from_.size() && copied_from_[n][f.input ? 0 : 1] ==
+                                               lexical_path(join_path(origin_.started, f.shown()));
         }
         look_at_both_sides(files, states);
         const std::vector<std::size_t> stale = copies_to_make(states);
@@ -120,7 +120,8 @@ public:
         if (changes_ && held_.info && !options_.dry_run) {
             const std::string info_path = join_path(out_, ".info");
             if (const char *reason = remove_file(info_path.c_str())) {
-                report_error("cannot remove " + info_path, reason + std::string(": nothing copied"));
+                report_error("cannot remove " + info_path,
+                             reason + std::string(": nothing copied"));
                 return Step::given_up;
             }
             held_.info = false;
@@ -131,12 +132,14 @@ public:
     Step put(const CaseFile &file) override
     {
         const std::string name = file.dotted();
-        PendingCopy p{join_path(out_, std::string(kCopyPrefix).append(name)), join_path(out_, name),
-                      {}, held_.has(file.of->shown.number, file.input)};
+        PendingCopy p{join_path(out_, std::string(kCopyPrefix).append(name)),
+                      join_path(out_, name),
+                      {},
+                      held_.has(file.of->shown.number, file.input)};
         p.shown = copy_line(file, p.target);
         if (options_.dry_run)
             return report_step(p.shown, {Outcome::renames, nullptr}, options_) ? Step::failed
-                                                                                : Step::ok;
+                                                                               : Step::ok;
         if (const char *reason = file.of->files->copy_to_temp(file.source(), p.temp.c_str())) {
             report_error(p.shown, reason);
             return Step::failed;
@@ -154,7 +157,8 @@ public:
             if (reason != nullptr) {
                 report_error("cannot remove " + path, reason);
                 step = Step::failed;
-            } else if ((options_.dry_run || options_.verbose) && list_line("remove " + path, options_)) {
+            } else if ((options_.dry_run || options_.verbose) &&
+                       list_line("remove " + path, options_)) {
                 step = Step::failed;
             }
         }
@@ -165,7 +169,7 @@ public:
         return worse(step, write_info(count));
     }
 
-private:
+  private:
     // OUT is there: it may hold only what a run of this same command left. Returns whether
     // it does; where not, the refusal was reported.
     bool claim_existing()
@@ -199,7 +203,8 @@ private:
     // Stamps the copies whose source is the very file the case now has, and their sources:
     // both sides at once, as rsync looks at them, for on a large package the looks are nearly
     // all of a refresh's time.
-    void look_at_both_sides(const std::vector<CaseFile> &files, std::vector<CopyState> &states) const
+    void look_at_both_sides(const std::vector<CaseFile> &files,
+                            std::vector<CopyState> &states) const
     {
         std::vector<std::size_t> looked_at;
         std::vector<std::string> dotted;
@@ -218,10 +223,12 @@ private:
                 const PackageFiles *source = files[looked_at[first]].of->files;
                 std::size_t last = first;
                 paths.clear();
-                for (; last < looked_at.size() && files[looked_at[last]].of->files == source; ++last)
+                for (; last < looked_at.size() && files[looked_at[last]].of->files == source;
+                     ++last)
                     paths.push_back(files[looked_at[last]].source());
                 source->stamps(paths, some);
-                std::copy(some.begin(), some.end(), sources.begin() + static_cast<std::ptrdiff_t>(first));
+                std::copy(some.begin(), some.end(),
+                          sources.begin() + static_cast<std::ptrdiff_t>(first));
                 first = last;
             }
         });

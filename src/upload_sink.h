@@ -52,7 +52,7 @@ Step worse(Step a, Step b);
 /// The run calls claim, then plan, begin, put for each file planned, and finish, each in a dry
 /// run too, which lists what the run would do and changes nothing.
 class UploadSink {
-public:
+  public:
     virtual ~UploadSink() = default;
 
     /// Takes OUT for `package`: made, empty, or this same command's upload. Returns whether

@@ -32,7 +32,7 @@ bool is_upload_entry(const std::string &name)
 }
 
 class ZipSink final : public UploadSink {
-public:
+  public:
     ZipSink(const char *out, const RunOptions &options)
         : out_(out), path_(tidy_path(out)), temp_(temp_beside(path_)), options_(options)
     {
@@ -58,11 +58,13 @@ public:
             return false;
         };
         if (const char *reason = open_to_read(out_, found, old, stamp))
-            return refuse(std::string("cannot replace ") + out_, reason + std::string(": nothing written"));
+            return refuse(std::string("cannot replace ") + out_,
+                          reason + std::string(": nothing written"));
         if (found) {
             std::vector<std::string> names;
             if (const char *fault = list_zip(old, names))
-                return refuse(std::string("cannot replace ") + out_, fault + std::string(": nothing written"));
+                return refuse(std::string("cannot replace ") + out_,
+                              fault + std::string(": nothing written"));
             if (!std::all_of(names.begin(), names.end(), is_upload_entry))
                 return refuse(std::string(out_) + " holds files that are not an upload's",
                               "nothing written; -o replaces only a zip it made");
@@ -72,7 +74,8 @@ public:
         const char *reason = options_.dry_run ? folder_id(folder_of(path_).c_str(), folder)
                                               : create_to_write(temp_.c_str(), file);
         if (reason != nullptr)
-            return refuse(std::string("cannot write ") + out_, reason + std::string(": nothing written"));
+            return refuse(std::string("cannot write ") + out_,
+                          reason + std::string(": nothing written"));
         if (!options_.dry_run)
             zip_.emplace(file);
         return true;
@@ -122,7 +125,7 @@ public:
                    : Step::ok;
     }
 
-private:
+  private:
     bool listed() const { return options_.dry_run || options_.verbose; }
 
     // Whatever fails, the zip that was there stays as it was.

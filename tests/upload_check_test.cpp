@@ -19,10 +19,12 @@ TEST(QuickCheck, KeepsOnlyACopyOfThatVeryFileWithItsSizeAndTime)
     };
     const std::vector<Row> rows = {
         {"made from that file, unchanged", {true, true, stamp, stamp}, true},
-        {"a renumbered case: another's copy of the same size and time", {true, false, stamp, stamp},
+        {"a renumbered case: another's copy of the same size and time",
+         {true, false, stamp, stamp},
          false},
         {"the copy edited in OUT", {true, true, FileStamp{13, stamp.modified}, stamp}, false},
-        {"the source touched, its size the same", {true, true, stamp, FileStamp{12, stamp.modified + 1}},
+        {"the source touched, its size the same",
+         {true, true, stamp, FileStamp{12, stamp.modified + 1}},
          false},
         {"a zip's entry, which has no stamp", {true, true, stamp, std::nullopt}, false},
         {"no copy, or not a regular file", {true, true, std::nullopt, stamp}, false},
@@ -44,8 +46,9 @@ TEST(QuickCheck, TellsWhatAnUploadFolderHolds)
 {
     const auto file = [](const char *name) { return FolderEntry{name, EntryKind::file}; };
     const std::vector<FolderEntry> ours = {
-        file(".2.out"), file(".10.in"), file(".1.in"),  file(".11.out"), file(".9.in"),
-        file(".4.in"),  file(".info"),  file(".caseconv-names"), file(".caseconv-copy.2.in"),
+        file(".2.out"),  file(".10.in"),          file(".1.in"),
+        file(".11.out"), file(".9.in"),           file(".4.in"),
+        file(".info"),   file(".caseconv-names"), file(".caseconv-copy.2.in"),
         file(".1.out")};
     const HeldFiles held = held_files(ours, 3);
     EXPECT_TRUE(held.ours);
@@ -70,7 +73,8 @@ TEST(QuickCheck, TellsWhatAnUploadFolderHolds)
         EXPECT_FALSE(held_files(entries, 3).ours);
     }
     // What a run cut before its names file was in place leaves, and what it cannot have left.
-    EXPECT_TRUE(held_files({file(".caseconv-copy.1.in"), file(".caseconv-names.tmp")}, 1).temps_only);
+    EXPECT_TRUE(
+        held_files({file(".caseconv-copy.1.in"), file(".caseconv-names.tmp")}, 1).temps_only);
     EXPECT_TRUE(held_files({}, 1).temps_only);
     EXPECT_FALSE(held_files({file(".1.in"), file(".caseconv-copy.1.out")}, 1).temps_only);
 }
