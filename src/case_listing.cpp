@@ -54,6 +54,13 @@ bool fits_on_a_line(std::string_view name)
     return name.find_first_of("\t\r\n") == std::string_view::npos;
 }
 
+bool is_plain_text(std::string_view name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+}
+
 int read_case_number(std::string_view text)
 {
     if (text.empty() || text.size() > 10 || text.front() == '0' ||

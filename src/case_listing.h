@@ -82,6 +82,9 @@ bool is_case_pair(std::string_view input, std::string_view answer);
 /// Whether `name` holds no tab or line break, so that a line of tab-separated names can hold it.
 bool fits_on_a_line(std::string_view name);
 
+/// Whether `name` holds no control character at all (nor DEL): what -o's names file takes.
+bool is_plain_text(std::string_view name);
+
 /// A positive number in plain decimal, without leading zeros, as the runs write case numbers;
 /// 0 where `text` is none, or is past INT_MAX.
 int read_case_number(std::string_view text);

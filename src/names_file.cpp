@@ -63,7 +63,7 @@ std::string format_upload_names(const UploadOrigin &origin, const std::vector<Na
     return text;
 }
 
-bool parse_upload_names(std::string_view text, UploadOrigin &origin,
+bool parse_upload_names(std::string_view text, int most, UploadOrigin &origin,
                         std::vector<std::array<std::string, 2>> &copied_from)
 {
     int line_number = 0;
@@ -87,7 +87,7 @@ bool parse_upload_names(std::string_view text, UploadOrigin &origin,
         const std::size_t tab = line.find('\t');
         const std::size_t tab2 = line.find('\t', tab == std::string_view::npos ? tab : tab + 1);
         const int n = tab == std::string_view::npos ? 0 : read_case_number(line.substr(0, tab));
-        if (!started || n == 0 || tab2 == std::string_view::npos)
+        if (!started || n == 0 || n > most || tab2 == std::string_view::npos)
             return;
         if (copied_from.size() <= static_cast<std::size_t>(n))
             copied_from.resize(static_cast<std::size_t>(n) + 1);
@@ -181,7 +181,7 @@ bool read_names_file(std::vector<NamedCase> &listed)
         return true;
     UploadOrigin origin;
     std::vector<std::array<std::string, 2>> copied_from;
-    if (parse_upload_names(text, origin, copied_from)) {
+    if (parse_upload_names(text, 0, origin, copied_from)) {
         report_error(kNamesFile, "an upload made by -o, not a folder converted in place: nothing "
                                  "renamed");
         return false;

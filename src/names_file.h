@@ -51,8 +51,9 @@ UploadOrigin upload_origin(const std::vector<std::string> &folders, const std::s
 std::string format_upload_names(const UploadOrigin &origin, const std::vector<NamedCase> &cases,
                                 std::string_view eol);
 
-/// Reads an upload's names file back: where it was made from, and each case's files, by
-/// number (the input, then the answer), as paths from OUT; empty where the file does not say.
-/// Returns false where `text` is no upload's names file.
-bool parse_upload_names(std::string_view text, UploadOrigin &origin,
+/// Reads an upload's names file back: where it was made from, and the files of each case up to
+/// `most`, by number (the input, then the answer), as paths from OUT; empty where the file does
+/// not say. A number past `most` is passed over: no number read sizes anything. Returns false
+/// where `text` is no upload's names file.
+bool parse_upload_names(std::string_view text, int most, UploadOrigin &origin,
                         std::vector<std::array<std::string, 2>> &copied_from);

@@ -76,6 +76,14 @@ struct Walk {
         for (const NamedCase &c : found.cases) {
             UploadCase copy{
                 {0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files};
+            // A folder's name on the way is the package's too: the names file holds no line
+            // that one of them could forge. An answer's path differs from its input's only in
+            // names of the layout's own.
+            if (!is_plain_text(copy.shown.input)) {
+                package.left_out.emplace_back(copy.shown.input,
+                                              "its path holds a control character: case left out");
+                continue;
+            }
             copy.input = source(copy.shown.input, input_links.contains(c.input));
             if (copy.input.empty())
                 continue;

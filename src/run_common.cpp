@@ -9,17 +9,34 @@
 #include <cstdio>
 #include <string>
 
+std::string shown_safely(std::string_view text)
+{
+    // Names come from packages made by strangers: a control character could split the line,
+    // or move the cursor back over what the user reads.
+    constexpr std::size_t kLongest = 1024;
+    constexpr std::size_t kKept = kLongest / 2 - 2;
+    std::string shown;
+    const auto take = [&shown](std::string_view part) {
+        for (const char c : part)
+            shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    };
+    if (text.size() <= kLongest) {
+        take(text);
+    } else {
+        take(text.substr(0, kKept));
+        shown += "...";
+        take(text.substr(text.size() - kKept));
+    }
+    return shown;
+}
+
 void report_error(std::string_view what, std::string_view reason)
 {
+    std::string line = "caseconv: " + shown_safely(what);
+    if (!reason.empty())
+        line.append(": ").append(shown_safely(reason));
     // One write keeps lines whole when several processes share the terminal or a log.
-    char line[2048];
-    // An empty view may hold no pointer at all, which %s must never get.
-    int n = std::snprintf(line, sizeof line, "caseconv: %.*s%s%.*s", static_cast<int>(what.size()),
-                          what.empty() ? "" : what.data(), reason.empty() ? "" : ": ",
-                          static_cast<int>(reason.size()), reason.empty() ? "" : reason.data());
-    if (n < 0)
-        return;
-    write_error_line({line, std::min(static_cast<std::size_t>(n), sizeof line - 1)});
+    write_error_line(line);
 }
 
 std::string cases_text(std::size_t n)
@@ -43,7 +60,7 @@ bool stdout_failed(const char *reason)
 
 bool list_line(std::string_view text, const RunOptions &options)
 {
-    if (const char *reason = write_stdout_line(text))
+    if (const char *reason = write_stdout_line(shown_safely(text)))
         return stdout_failed(reason);
     return !options.dry_run && std::fflush(stdout) != 0 &&
            stdout_failed(stdout_failure_reason(errno));

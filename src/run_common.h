@@ -12,6 +12,10 @@ constexpr int kExitOk = 0;     ///< every file of the count has its new name; .i
 constexpr int kExitFailed = 1; ///< the count was read and something failed, and was reported
 constexpr int kExitUsage = 2;  ///< nothing touched: a wrong command line, or no usable count
 
+/// `text` as one line shows it safely: each control character as "?", and where it is longer
+/// than 1,024 bytes, its first and last bytes with "..." between them.
+std::string shown_safely(std::string_view text);
+
 /// Prints "caseconv: <what>: <reason>" (or "caseconv: <what>" without a reason) as one line on
 /// standard error, in one write (see write_error_line). `reason` is UTF-8. The only place the
 /// program prints.

@@ -184,7 +184,7 @@ class FolderSink final : public UploadSink {
         const std::string names_path = join_path(out_, kNamesFile);
         const bool readable = read_own_file(names_path.c_str(), found, kept_) == nullptr && found;
         UploadOrigin kept_origin;
-        (void)parse_upload_names(kept_, kept_origin, copied_from_);
+        (void)parse_upload_names(kept_, count_, kept_origin, copied_from_);
         // Without its names file, an OUT holds only what a run cut before writing it left.
         const bool named = readable && kept_origin.folders == origin_.folders;
         if (held_.ours && found && !named) {

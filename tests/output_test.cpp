@@ -1241,6 +1241,16 @@ const std::vector<Package> kPackages = {
      {"up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
       "made"},
      nullptr},
+    // A number in the names file sizes nothing: a forged line is passed over.
+    {"RefreshNamesFileWithAForgedNumber",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans"});
+         run_tool(d, "", {"-o", "upload", "t"});
+         const fs::path names = d / "upload" / ".caseconv-names";
+         write_file(names, read_file(names) + "2147483647\ta.in\ta.ans" + kEol);
+     },
+     {"-o", "upload", "t"}, "upload", 0, {}, [] { return upload({made("t/1.in", "t/1.ans")}); },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 1"}, true},
     // The dry run refuses what the run refuses, with the same line.
     {"OutWithoutItsParent", [](const fs::path &d) { make_case(d / "t", "1"); },
      {"-o", "no" + kSep + "upload", "t"}, "no" + kSep + "upload", 2,
@@ -1260,6 +1270,19 @@ const std::vector<Package> kPackages = {
          fs::create_directory_symlink("elsewhere", d / "upload");
      },
      {"-o", "upload", "t"}, "upload", 2, {"cannot make upload: not a folder"}, nullptr},
+    // No name reaches the names file, nor a message, with a control character in it.
+    {"ControlCharactersInNames",
+     [](const fs::path &d) {
+         make_files(d, {"t/ok/1.in", "t/ok/1.ans", "t/a\x1b[2Kb/1.in", "t/a\x1b[2Kb/1.ans",
+                        "t/x\ny/2.in", "t/x\ny/2.ans", "t/ok/e\x1b.in", "t/ok/e\x1b.ans",
+                        "t/d\x7f/3.in", "t/d\x7f/3.ans"});
+     },
+     {"-o", "upload", "t"}, "upload", 1,
+     {"t/a?[2Kb/1.in: its path holds a control character: case left out",
+      "t/d?/3.in: its path holds a control character: case left out",
+      "t/ok/e?.in: its path holds a control character: case left out",
+      "t/x?y/2.in: its path holds a control character: case left out"},
+     [] { return upload({made("t/ok/1.in", "t/ok/1.ans")}); }},
     // A case whose answer leads outside the folders given is left out whole.
     {"AnswerLeadsOutside",
      [](const fs::path &d) {

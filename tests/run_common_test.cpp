@@ -1,0 +1,35 @@
+// What every message and listed line shows of a name that comes from a package.
+#include "run_common.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ShownSafely, KeepsEachLineOneLineAndItsReason)
+{
+    const std::string head(600, 'a');
+    const std::string tail(600, 'z');
+    struct Row {
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Row> rows = {
+        {"t/1.in", "t/1.in"},
+        {"caf\xc3\xa9/\xe6\xb5\x8b.in", "caf\xc3\xa9/\xe6\xb5\x8b.in"},
+        {"x\ny\r\tz", "x?y??z"},
+        {"\x1b[2K\r1.in", "?[2K?1.in"},
+        {std::string("a\0b", 3) + "\x7f", "a?b?"},
+        {std::string(1024, 'n'), std::string(1024, 'n')},
+        {head + tail, std::string(510, 'a') + "..." + std::string(510, 'z')},
+        {head + "\n" + tail, std::string(510, 'a') + "..." + std::string(510, 'z')},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.shown.substr(0, 40));
+        EXPECT_EQ(shown_safely(row.text), row.shown);
+    }
+}
+
+} // namespace
