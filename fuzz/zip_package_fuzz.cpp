@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::unique_ptr<PackageFiles> files;
     std::string root;
     LeftOut left_out;
-    if (open_zip_stream(kShown, file, files, root, left_out) != nullptr)
+    if (open_zip_stream(kShown, file, files, root, left_out))
         return 0;
     if (root.rfind(kShown, 0) != 0)
         std::abort();

@@ -110,8 +110,10 @@ public:
 // a drive, or by "..".
 bool inner_path(std::string_view name, std::string &path)
 {
-    if (name.starts_with('/') || name.starts_with('\\') ||
-        (name.size() >= 2 && name[1] == ':'))
+    // A drive is a letter and a colon, with nothing before them: "1:2.in" is a name.
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (name.starts_with('/') || name.starts_with('\\') || drive)
         return false;
     while (!name.empty()) {
         const std::size_t cut = name.find_first_of("/\\");
@@ -145,11 +147,11 @@ class ZipFiles final : public PackageFiles {
 public:
     ZipFiles(std::string shown, std::FILE *file) : shown_(std::move(shown)), zip_(file) {}
 
-    // Lists the zip and makes its tree. Returns nullptr, or the fault.
-    const char *open(LeftOut &left_out)
+    // Lists the zip and makes its tree. Returns nothing, or why the zip is refused whole.
+    std::optional<Refusal> open(LeftOut &left_out)
     {
         if (const char *fault = zip_.list(entries_))
-            return fault;
+            return Refusal{"cannot read " + shown_, fault};
         files_.reserve(entries_.size());
         folders_[""];
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -160,35 +162,19 @@ public:
                                       "its name leads outside the archive: left out");
                 continue;
             }
-            if (e.folder) {
-                add_folder(key);
+            if (key.empty() && !e.folder)
                 continue;
-            }
-            if (key.empty() || files_.contains(key) || links_.contains(key) || folders_.contains(key))
-                continue;
-            const auto [parent, leaf] = split_last(key);
-            add_folder(parent);
-            if (!e.link) {
-                files_.emplace(key, i);
-                folders_[parent].push_back({leaf, EntryKind::file});
-                continue;
-            }
-            std::string target;
-            std::string to = parent;
-            constexpr std::uint64_t kLongestLink = 4096;
-            if (e.size > kLongestLink ||
-                zip_.read(e, [&](std::string_view b) {
-                    target.append(b);
-                    return nullptr;
-                }) != nullptr ||
-                !inner_path(target, to)) {
-                left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
-                continue;
-            }
-            links_.emplace(key, to);
-            folders_[parent].push_back({leaf, EntryKind::link});
+            // Which of two entries of one name the author meant cannot be known.
+            const bool taken =
+                files_.contains(key) || links_.contains(key) || (!e.folder && folders_.contains(key));
+            const std::string file = taken ? key : add_folder(e.folder ? key : split_last(key).first);
+            if (!file.empty())
+                return Refusal{shown_ + ": " + file, "the archive holds this name twice"};
+            if (!e.folder)
+                if (auto refused = add_file(key, i, left_out))
+                    return refused;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     // Where the walk starts: the zip, or its single folder at the top.
@@ -321,15 +307,52 @@ private:
         return join_path(shown_, key);
     }
 
-    // Makes the folder `key` and those above it, each listed in its parent once.
-    void add_folder(const std::string &key)
+    // Makes the folder `key` and those above it, each listed in its parent once, from the
+    // deepest up, with no frame per folder. Returns "", or the first of them that is a file's
+    // name too.
+    std::string add_folder(std::string key)
     {
-        if (folders_.contains(key))
-            return;
-        folders_[key];
+        while (!folders_.contains(key)) {
+            if (files_.contains(key) || links_.contains(key))
+                return key;
+            folders_[key];
+            auto [parent, leaf] = split_last(key);
+            folders_[parent].push_back({std::move(leaf), EntryKind::folder});
+            key = std::move(parent);
+        }
+        return {};
+    }
+
+    // Adds the file or link entry `i` as `key`, its folder made. Returns nothing, or why the
+    // zip is refused whole: a link's data that is damaged.
+    std::optional<Refusal> add_file(const std::string &key, std::size_t i, LeftOut &left_out)
+    {
+        const ZipEntry &e = entries_[i];
         const auto [parent, leaf] = split_last(key);
-        add_folder(parent);
-        folders_[parent].push_back({leaf, EntryKind::folder});
+        if (!e.link) {
+            files_.emplace(key, i);
+            folders_[parent].push_back({leaf, EntryKind::file});
+            return std::nullopt;
+        }
+        constexpr std::uint64_t kLongestLink = 4096;
+        if (e.size > kLongestLink) {
+            left_out.emplace_back(path_of(key), "a link of more than 4,096 bytes: left out");
+            return std::nullopt;
+        }
+        std::string target;
+        if (const char *fault = zip_.read(e, [&](std::string_view b) {
+                target.append(b);
+                return nullptr;
+            }))
+            return Refusal{path_of(key), fault};
+        std::string to = parent;
+        if (!inner_path(target, to)) {
+            left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
+            return std::nullopt;
+        }
+        links_.emplace(key, to);
+        folders_[parent].push_back({leaf, EntryKind::link});
+        return std::nullopt;
     }
 
     std::string shown_;
@@ -342,9 +365,9 @@ private:
 
 } // namespace
 
-const char *open_package(const std::string &given, const std::string &full,
-                         std::unique_ptr<PackageFiles> &files, std::string &root,
-                         LeftOut &left_out)
+std::optional<Refusal> open_package(const std::string &given, const std::string &full,
+                                    std::unique_ptr<PackageFiles> &files, std::string &root,
+                                    LeftOut &left_out)
 {
     // A folder named like a zip is walked as a folder.
     std::FILE *file = nullptr;
@@ -355,23 +378,21 @@ const char *open_package(const std::string &given, const std::string &full,
     if (reason != nullptr && std::string_view(reason) == kNotRegularFile) {
         files = std::make_unique<DiskFiles>();
         root = given;
-        return nullptr;
+        return std::nullopt;
     }
-    if (reason != nullptr)
-        return reason;
-    if (!found)
-        return kNotAZip;
+    if (reason != nullptr || !found)
+        return Refusal{"cannot read " + given, reason != nullptr ? reason : kNotAZip};
     return open_zip_stream(given, file, files, root, left_out);
 }
 
-const char *open_zip_stream(const std::string &zip, std::FILE *file,
-                            std::unique_ptr<PackageFiles> &files, std::string &root,
-                            LeftOut &left_out)
+std::optional<Refusal> open_zip_stream(const std::string &zip, std::FILE *file,
+                                       std::unique_ptr<PackageFiles> &files, std::string &root,
+                                       LeftOut &left_out)
 {
     auto opened = std::make_unique<ZipFiles>(zip, file);
-    if (const char *fault = opened->open(left_out))
-        return fault;
+    if (auto refused = opened->open(left_out))
+        return refused;
     root = opened->root();
     files = std::move(opened);
-    return nullptr;
+    return std::nullopt;
 }

@@ -55,17 +55,23 @@ public:
 /// What was left out of a package, and why, to be told as one line each.
 using LeftOut = std::vector<std::pair<std::string, std::string>>;
 
+/// Why a FOLDER cannot be read at all: a line to tell, what it names and why.
+struct Refusal {
+    std::string what;
+    std::string why;
+};
+
 /// Opens the FOLDER `given` (as typed, tidied), whose full path is `full`: a file named like a
 /// zip (is_zip_name) as the folder the zip holds, anything else as the folder on the disk.
 /// `root` becomes the path a walk starts from: `given`, or the zip's single folder at its top,
 /// where it holds that alone. Entries of a zip whose names or links would lead outside it are
-/// left out, into `left_out`. Returns nullptr with `files` made, or the fault: the system's,
-/// or kNotAZip.
-const char *open_package(const std::string &given, const std::string &full,
-                         std::unique_ptr<PackageFiles> &files, std::string &root,
-                         LeftOut &left_out);
+/// left out, into `left_out`. Returns nothing with `files` made, or why it is refused whole: the
+/// system's reason, a damaged zip (a link's data among it), or a name it holds twice.
+std::optional<Refusal> open_package(const std::string &given, const std::string &full,
+                                    std::unique_ptr<PackageFiles> &files, std::string &root,
+                                    LeftOut &left_out);
 
 /// As open_package for a zip, open to read in `file`, which is taken over, shown as `zip`.
-const char *open_zip_stream(const std::string &zip, std::FILE *file,
-                            std::unique_ptr<PackageFiles> &files, std::string &root,
-                            LeftOut &left_out);
+std::optional<Refusal> open_zip_stream(const std::string &zip, std::FILE *file,
+                                       std::unique_ptr<PackageFiles> &files, std::string &root,
+                                       LeftOut &left_out);

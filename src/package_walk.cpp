@@ -216,9 +216,9 @@ int walk_folders(const std::vector<std::string> &given, Walk &walk)
     for (std::size_t i = 0; i < given.size(); ++i) {
         std::unique_ptr<PackageFiles> files;
         std::string root;
-        if (const char *fault =
-                open_package(given[i], walk.package.roots[i], files, root, walk.package.left_out)) {
-            report_error("cannot read " + given[i], fault + std::string(": nothing written"));
+        if (const auto refused = open_package(given[i], walk.package.roots[i], files, root,
+                                              walk.package.left_out)) {
+            report_error(refused->what, refused->why + ": nothing written");
             return kExitUsage;
         }
         // A zip's folder at its top counts as a folder of that name, where it is "data".
