@@ -142,6 +142,7 @@ class FolderSink final : public UploadSink {
                                                                                : Step::ok;
         if (const char *reason = file.of->files->copy_to_temp(file.source(), p.temp.c_str())) {
             report_error(p.shown, reason);
+            incomplete_ = true;
             return Step::failed;
         }
         batch_.push_back(std::move(p));
@@ -260,8 +261,10 @@ class FolderSink final : public UploadSink {
             } else if (const char *reason = rename_replacing(p.temp.c_str(), p.target.c_str())) {
                 result = {Outcome::failed, reason};
             }
-            if (result.outcome != Outcome::renamed)
+            if (result.outcome != Outcome::renamed) {
                 (void)remove_file(p.temp.c_str());
+                incomplete_ = true;
+            }
             if (report_step(p.shown, result, options_))
                 step = Step::failed;
         }
@@ -269,28 +272,40 @@ class FolderSink final : public UploadSink {
         return step;
     }
 
-    // .info last: a folder with it is whole. It is written in OUT as the other runs write it
-    // in theirs; a dry run with no OUT yet has none to look at.
+    // .info last, and only on a whole upload: a folder with it is whole. It holds what the
+    // other runs write in theirs, and is written as the copies are, anew and renamed into
+    // place: an .info there is never opened, for it may be another file's name too. A dry run
+    // with no OUT yet has none to look at.
     Step write_info(int count)
     {
-        if (!changes_ && held_.info && info_holds(join_path(out_, ".info"), count))
-            return Step::ok; // nothing changed: nothing to say
-        bool failed = false;
-        if (options_.dry_run && !existed_) {
-            failed = list_line(info_listed(".info", count), options_);
-        } else if (const char *reason = enter_folder(out_)) {
-            report_error(std::string("cannot enter ") + out_, reason);
-            failed = true;
-        } else {
-            failed = finish_with_info(count, options_);
+        if (incomplete_) {
+            report_error(std::string(out_) + " is not whole",
+                         ".info not written; once the cause is gone, the same command makes it whole");
+            return Step::failed;
         }
-        return failed ? Step::failed : Step::ok;
+        const std::string path = join_path(out_, ".info");
+        if (!changes_ && held_.info && info_holds(path, count))
+            return Step::ok; // nothing changed: nothing to say
+        const char *reason = nullptr;
+        if (!options_.dry_run)
+            reason = replace_file(path.c_str(), join_path(out_, std::string(kCopyPrefix) + ".info").c_str(),
+                                  info_text(count, kLineEnd));
+        else if (existed_ && (reason = enter_folder(out_)) == nullptr)
+            reason = preview_replace_file();
+        if (reason != nullptr) {
+            report_error("cannot write " + path, reason);
+            return Step::failed;
+        }
+        return (options_.dry_run || options_.verbose) && list_line(info_listed(".info", count), options_)
+                   ? Step::failed
+                   : Step::ok;
     }
 
     const char *out_;
     const RunOptions &options_;
     bool existed_ = false;
     bool changes_ = false;
+    bool incomplete_ = false; ///< a copy failed: OUT lacks it, and gets no .info
     int count_ = 0;
     UploadOrigin origin_;
     std::string names_; ///< the names file this run writes

@@ -264,7 +264,8 @@ TEST(OutputPosix, ModesFollowTheUmask)
         EXPECT_EQ(mode_of(dir.path() / "up" / name), 0664U) << name;
 }
 
-// A copy that the file-size limit (ulimit -f 1) cuts short leaves no part of itself in OUT.
+// A copy that the file-size limit (ulimit -f 1) cuts short leaves no part of itself in OUT, and
+// OUT no .info, which would say it is whole; the same command with room finishes it.
 TEST(OutputPosix, CopyThatFailsLeavesNoTemporaryFile)
 {
     TempDir dir;
@@ -276,10 +277,17 @@ TEST(OutputPosix, CopyThatFailsLeavesNoTemporaryFile)
         (void)setrlimit(RLIMIT_FSIZE, &one_block);
     });
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, line("copy t/1.in up/.1.in: " + std::string(std::strerror(EFBIG))));
+    EXPECT_EQ(run.err, line("copy t/1.in up/.1.in: " + std::string(std::strerror(EFBIG))) +
+                           line("up is not whole: .info not written; once the cause is gone, the "
+                                "same command makes it whole"));
     for (const auto &[name, contents] : snapshot(dir.path() / "up"))
         EXPECT_FALSE(name.starts_with(".caseconv-copy")) << name;
     EXPECT_EQ(snapshot(dir.path() / "up").count(".1.out"), 1U);
+    EXPECT_EQ(snapshot(dir.path() / "up").count(".info"), 0U);
+    const ToolRun again = run_tool(dir.path(), "", {"-o", "up", "t"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(snapshot(dir.path() / "up").count(".info"), 1U);
 }
 
 // The package on a tmpfs and OUT on the file system of the temporary folder: the kernel's copy

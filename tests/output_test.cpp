@@ -1272,6 +1272,16 @@ const std::vector<Package> kPackages = {
      {"up.zip holds files that are not an upload's: nothing written; -o replaces only a zip it "
       "made"},
      nullptr},
+    // .info is written anew and renamed into place, never through another name of its file.
+    {"RefreshInfoLinkedOutside",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "kept.txt"});
+         run_tool(d, "", {"-o", "upload", "t"});
+         fs::remove(d / "upload" / ".info");
+         fs::create_hard_link(d / "kept.txt", d / "upload" / ".info");
+     },
+     {"-o", "upload", "t"}, "upload", 0, {}, [] { return upload({made("t/1.in", "t/1.ans")}); },
+     {"write .info: 1, 1000"}, true},
     // A number in the names file sizes nothing: a forged line is passed over.
     {"RefreshNamesFileWithAForgedNumber",
      [](const fs::path &d) {
