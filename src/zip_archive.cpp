@@ -336,6 +336,8 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
                        (mode == 0 && (info.external_fa & 0x10) != 0);
         entry.directory_at = at.pos_in_zip_directory;
         entry.number = at.num_of_file;
+        entry.method = static_cast<unsigned>(info.compression_method);
+        entry.encrypted = (info.flag & 1U) != 0;
         entries.push_back(std::move(entry));
         code = unzGoToNextFile(zip_);
     }
@@ -344,9 +346,42 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
     return io_->fault != nullptr ? io_->fault : kNotAZip;
 }
 
+namespace {
+
+// Why an entry of `method` cannot be read, where it is not one this reader reads; nullptr
+// otherwise. A reason of damage would send the user after damage that is not there.
+const char *unread_method(const ZipEntry &entry)
+{
+    struct Method {
+        unsigned method;
+        const char *reason;
+    };
+    static constexpr Method kNamed[] = {
+        {12, "compressed with bzip2, which caseconv does not read"},
+        {14, "compressed with LZMA, which caseconv does not read"},
+        {93, "compressed with Zstandard, which caseconv does not read"},
+        {95, "compressed with XZ, which caseconv does not read"},
+        {98, "compressed with PPMd, which caseconv does not read"},
+    };
+    if (entry.method == 99)
+        return "encrypted with AES, which caseconv does not read";
+    if (entry.encrypted)
+        return "encrypted, which caseconv does not read";
+    if (entry.method == 0 || entry.method == Z_DEFLATED)
+        return nullptr;
+    for (const Method &m : kNamed)
+        if (m.method == entry.method)
+            return m.reason;
+    return "compressed by a method caseconv does not read";
+}
+
+} // namespace
+
 const char *ZipReader::read(const ZipEntry &entry,
                             const std::function<const char *(std::string_view)> &take)
 {
+    if (const char *reason = unread_method(entry))
+        return reason;
     const unz64_file_pos at{entry.directory_at, entry.number};
     if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
         unzOpenCurrentFile(zip_) != UNZ_OK)

@@ -48,6 +48,8 @@ struct ZipEntry {
     bool link = false; ///< a symbolic link, as a zip made on Unix marks one: its data is where it leads
     std::uint64_t directory_at = 0; ///< where the central directory holds it
     std::uint64_t number = 0;       ///< its place in the central directory
+    unsigned method = 0;            ///< how its data is compressed: 0 stored, 8 deflated
+    bool encrypted = false;
 };
 
 /// Reads a zip's entries, any of them at any time, holding nothing but the entry read.

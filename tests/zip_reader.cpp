@@ -150,8 +150,8 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
     // The fields after the signature and the version: flags, stored, time, date, CRC, sizes.
     const auto fields = [](std::string &s, const RawEntry &e) {
         const std::size_t size = e.said_size < 0 ? e.bytes.size() : static_cast<std::size_t>(e.said_size);
-        put16(s, 0);
-        put16(s, 0);
+        put16(s, e.flags);
+        put16(s, e.method);
         put32(s, 0x5a210000);
         put32(s, crc32(0, reinterpret_cast<const Bytef *>(e.bytes.data()),
                        static_cast<uInt>(e.bytes.size())));

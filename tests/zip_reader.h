@@ -34,6 +34,8 @@ struct RawEntry {
     std::string bytes;
     long long said_size = -1; ///< the size its data has once read, as both headers give it; -1
                               ///< for the true one
+    unsigned method = 0;      ///< as the headers give it: 0 stored, 14 LZMA, ...
+    unsigned flags = 0;       ///< bit 0: encrypted
 };
 
 /// Writes the zip `path` of `entries`, their data in the file `last_to_first` or in order; the
