@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 // minizip reads and writes through these, on a stream opened by the platform layer, which
@@ -352,11 +353,7 @@ namespace {
 // otherwise. A reason of damage would send the user after damage that is not there.
 const char *unread_method(const ZipEntry &entry)
 {
-    struct Method {
-        unsigned method;
-        const char *reason;
-    };
-    static constexpr Method kNamed[] = {
+    static constexpr std::pair<unsigned, const char *> kNamed[] = {
         {12, "compressed with bzip2, which caseconv does not read"},
         {14, "compressed with LZMA, which caseconv does not read"},
         {93, "compressed with Zstandard, which caseconv does not read"},
@@ -369,10 +366,9 @@ const char *unread_method(const ZipEntry &entry)
         return "encrypted, which caseconv does not read";
     if (entry.method == 0 || entry.method == Z_DEFLATED)
         return nullptr;
-    for (const Method &m : kNamed)
-        if (m.method == entry.method)
-            return m.reason;
-    return "compressed by a method caseconv does not read";
+    const auto *named = std::find_if(std::begin(kNamed), std::end(kNamed),
+                                     [&](const auto &m) { return m.first == entry.method; });
+    return named != std::end(kNamed) ? named->second : "compressed by a method caseconv does not read";
 }
 
 } // namespace
