@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -313,9 +314,30 @@ ZipReader::~ZipReader()
     delete io_;
 }
 
+namespace {
+
+// Whether the zip's end record, with the comment it says it has, ends the file: minizip finds
+// the record in a zip cut by its last byte or two, and would list what is left.
+bool ends_whole(std::FILE *file, unzFile zip)
+{
+    constexpr off64_t kEndRecord = 22;
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK || fseeko64(file, 0, SEEK_END) != 0)
+        return false;
+    const off64_t at = ftello64(file) - kEndRecord - static_cast<off64_t>(global.size_comment);
+    char signature[4] = {};
+    return at >= 0 && fseeko64(file, at, SEEK_SET) == 0 &&
+           std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
+           std::memcmp(signature, "PK\x05\x06", sizeof signature) == 0;
+}
+
+} // namespace
+
 const char *ZipReader::list(std::vector<ZipEntry> &entries)
 {
     if (zip_ == nullptr)
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
+    if (!ends_whole(io_->file, zip_))
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     int code = unzGoToFirstFile(zip_);
     static char name[65536];

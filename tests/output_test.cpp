@@ -729,6 +729,25 @@ const std::vector<ZipSource> kZipSources = {
      [](const fs::path &zip) { write_raw_zip(zip, {{"1.in", "a", -1, 0, 1}, {"1.ans", "b"}}); }},
     // Names that no file system holds are fine in a zip: none is ever made on the disk.
     {"NameWithAColon", {{"1:2.in", "a"}, {"1:2.ans", "b"}}, 0, {}, {{"a", "b"}}},
+    // Cut by its last byte, or two: the end record is there, but not whole.
+    {"CutByOneByte",
+     {{"1.in", "a"}, {"1.ans", "b"}},
+     2,
+     {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         const std::string bytes = read_file(zip);
+         write_file(zip, bytes.substr(0, bytes.size() - 1));
+     }},
+    {"CutByTwoBytes",
+     {{"1.in", "a"}, {"1.ans", "b"}},
+     2,
+     {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         const std::string bytes = read_file(zip);
+         write_file(zip, bytes.substr(0, bytes.size() - 2));
+     }},
     {"NoZipAtAll",
      {},
      2,
