@@ -287,15 +287,17 @@ public:
     }
 
 private:
-    // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in".
+    // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in". A walk
+    // joins with a slash or a backslash, which no name of the tree holds; a colon, which
+    // Windows takes for a drive's, is a name's own.
     std::string key_of(const std::string &path) const
     {
+        constexpr std::string_view kJoins = "/\\";
         std::string key = path.substr(std::min(path.size(), shown_.size()));
-        const std::size_t first = key.find_first_not_of(kPathSeparators);
+        const std::size_t first = key.find_first_not_of(kJoins);
         key.erase(0, first == std::string::npos ? key.size() : first);
         std::replace_if(
-            key.begin(), key.end(),
-            [](char c) { return std::string_view(kPathSeparators).find(c) != std::string_view::npos; },
+            key.begin(), key.end(), [&](char c) { return kJoins.find(c) != std::string_view::npos; },
             '/');
         return key;
     }
