@@ -1346,6 +1346,12 @@ const std::vector<Package> kPackages = {
     // No name reaches the names file, nor a message, with a control character in it.
     {"ControlCharactersInNames",
      [](const fs::path &d) {
+         // exFAT takes no control character in a name (exfat-fuse says ENOENT).
+         std::error_code refused;
+         fs::create_directories(d / "t" / "a\x1b[2Kb", refused);
+         if (refused)
+             throw fs::filesystem_error("a name with a control character", d,
+                                        std::make_error_code(std::errc::operation_not_supported));
          make_files(d, {"t/ok/1.in", "t/ok/1.ans", "t/a\x1b[2Kb/1.in", "t/a\x1b[2Kb/1.ans",
                         "t/x\ny/2.in", "t/x\ny/2.ans", "t/ok/e\x1b.in", "t/ok/e\x1b.ans",
                         "t/d\x7f/3.in", "t/d\x7f/3.ans"});
