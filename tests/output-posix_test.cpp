@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +24,35 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs the tool with `args` in a fresh folder that `make` fills, cut before its first system
+// call that changes a file, then before its second, and so on until a run is never cut; after
+// each cut `at_the_cut` looks at the folder, then the same command runs whole and `after` looks
+// again. Stops at a fatal failure. Returns how many runs were cut.
+int cut_at_each_step(const std::vector<std::string> &args,
+                     const std::function<void(const fs::path &)> &make,
+                     const std::function<void(const fs::path &)> &at_the_cut,
+                     const std::function<void(const fs::path &)> &after)
+{
+    int cut = 0;
+    for (int step = 1; step < 300 && !::testing::Test::HasFatalFailure(); ++step) {
+        SCOPED_TRACE("cut before step " + std::to_string(step));
+        TempDir dir;
+        make(dir.path());
+        ToolRun first;
+        if (!run_cut_before(dir.path(), args, step, first)) {
+            EXPECT_EQ(first.status, 0);
+            break;
+        }
+        ++cut;
+        at_the_cut(dir.path());
+        const ToolRun second = run_tool(dir.path(), "", args);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.err, "");
+        after(dir.path());
+    }
+    return cut;
+}
 
 TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
 {
@@ -42,30 +73,19 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
     ASSERT_EQ(run_tool(whole.path(), "", args).status, 0);
     const Snapshot expected = snapshot(whole.path() / "up");
 
-    int cut = 0;
-    for (int step = 1; step < 300; ++step) {
-        SCOPED_TRACE("cut before step " + std::to_string(step));
-        TempDir dir;
-        make(dir.path());
-        ToolRun first;
-        if (!run_cut_before(dir.path(), args, step, first)) {
-            EXPECT_EQ(first.status, 0);
-            break;
-        }
-        ++cut;
-        // No dotted name holds half a copy, whenever the cut came.
-        if (fs::exists(dir.path() / "up")) {
-            for (const auto &[name, contents] : snapshot(dir.path() / "up")) {
+    const int cut = cut_at_each_step(
+        args, make,
+        [&](const fs::path &d) {
+            // No dotted name holds half a copy, whenever the cut came.
+            if (!fs::exists(d / "up"))
+                return;
+            for (const auto &[name, contents] : snapshot(d / "up")) {
                 if (expected.count(name) != 0 && name != ".caseconv-names" && name != ".info") {
                     EXPECT_EQ(contents, expected.at(name)) << name;
                 }
             }
-        }
-        const ToolRun second = run_tool(dir.path(), "", args);
-        EXPECT_EQ(second.status, 0);
-        EXPECT_EQ(second.err, "");
-        ASSERT_EQ(snapshot(dir.path() / "up"), expected);
-    }
+        },
+        [&](const fs::path &d) { ASSERT_EQ(snapshot(d / "up"), expected); });
     EXPECT_GT(cut, 20) << "the run was never cut among its copies";
 }
 
@@ -100,30 +120,26 @@ TEST(OutputPosix, ZipCutAnywhereIsFinishedByTheSameCommand)
     };
     const std::vector<std::string> only = {"t", "up.zip"};
 
-    int cut = 0;
-    for (int step = 1; step < 300; ++step) {
-        SCOPED_TRACE("cut before step " + std::to_string(step));
-        TempDir dir;
-        make(dir.path());
-        const auto old_zip = read_zip(dir.path() / "up.zip");
-        ToolRun first;
-        if (!run_cut_before(dir.path(), args, step, first)) {
-            EXPECT_EQ(first.status, 0);
-            break;
-        }
-        ++cut;
-        try {
-            const auto now = read_zip(dir.path() / "up.zip");
-            EXPECT_TRUE(now == old_zip || now == expected) << "another zip";
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "a zip in part: " << e.what();
-        }
-        const ToolRun second = run_tool(dir.path(), "", args);
-        EXPECT_EQ(second.status, 0);
-        EXPECT_EQ(second.err, "");
-        ASSERT_EQ(read_zip(dir.path() / "up.zip"), expected);
-        ASSERT_EQ(names_in(dir.path()), only);
+    std::vector<std::pair<std::string, std::string>> old_zip;
+    {
+        TempDir old;
+        make(old.path());
+        old_zip = read_zip(old.path() / "up.zip");
     }
+    const int cut = cut_at_each_step(
+        args, make,
+        [&](const fs::path &d) {
+            try {
+                const auto now = read_zip(d / "up.zip");
+                EXPECT_TRUE(now == old_zip || now == expected) << "another zip";
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "a zip in part: " << e.what();
+            }
+        },
+        [&](const fs::path &d) {
+            ASSERT_EQ(read_zip(d / "up.zip"), expected);
+            ASSERT_EQ(names_in(d), only);
+        });
     EXPECT_GT(cut, 3) << "the run was never cut while writing the zip";
 }
 
@@ -210,26 +226,16 @@ TEST(OutputPosix, RefreshCutAnywhereIsFinishedByTheSameCommand)
             old_copies = copies(snapshot(old.path() / "up"));
         }
 
-        int cut = 0;
-        for (int step = 1; step < 300; ++step) {
-            SCOPED_TRACE("cut before step " + std::to_string(step));
-            TempDir dir;
-            make(dir.path());
-            ToolRun first;
-            if (!run_cut_before(dir.path(), args, step, first)) {
-                EXPECT_EQ(first.status, 0);
-                break;
-            }
-            ++cut;
-            const Snapshot now = snapshot(dir.path() / "up");
-            if (now.count(".info") != 0) {
-                EXPECT_TRUE(copies(now) == old_copies || copies(now) == copies(expected));
-            }
-            const ToolRun second = run_tool(dir.path(), "", args);
-            EXPECT_EQ(second.status, 0);
-            EXPECT_EQ(second.err, "");
-            ASSERT_EQ(snapshot(dir.path() / "up"), expected);
-        }
+        const int cut = cut_at_each_step(
+            args, make,
+            [&](const fs::path &d) {
+                // An OUT with .info is the old upload or the new one, never a mix.
+                const Snapshot now = snapshot(d / "up");
+                if (now.count(".info") != 0) {
+                    EXPECT_TRUE(copies(now) == old_copies || copies(now) == copies(expected));
+                }
+            },
+            [&](const fs::path &d) { ASSERT_EQ(snapshot(d / "up"), expected); });
         EXPECT_GT(cut, least_cuts) << "the refresh was never cut among its changes";
     }
 }
