@@ -1623,7 +1623,8 @@ TEST(ZipOut, EntriesKeepTheTimesOfAZipGiven)
     EXPECT_EQ(zip_times(dir.path() / "up.zip"), expected);
 }
 
-// --help lists what -o reads as the message of a folder with no case does: from one table.
+// --help lists what -o reads as the message of a folder with no case does: from one table,
+// in the column of the options' words and within 80 columns.
 TEST(OutputLayouts, HelpListsWhatTheMessageLists)
 {
     TempDir dir;
@@ -1635,11 +1636,26 @@ TEST(OutputLayouts, HelpListsWhatTheMessageLists)
     ASSERT_NE(from, std::string::npos) << message;
     ASSERT_NE(to, std::string::npos) << message;
     const std::string listed = message.substr(from, to - from);
+    const std::string text = run_tool(dir.path(), "", {"--help"}).out;
     std::string help;
-    for (const char c : run_tool(dir.path(), "", {"--help"}).out)
+    for (const char c : text)
         if (!(c == ' ' || c == '\n' || c == '\r') || (!help.empty() && help.back() != ' '))
             help += c == '\n' || c == '\r' ? ' ' : c;
     EXPECT_NE(help.find(listed + "."), std::string::npos) << help;
+    const std::string indent(18, ' ');
+    bool in_list = false;
+    for (std::string l : lines_of(text)) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        in_list = in_list || l.starts_with(indent + "-o reads ");
+        if (!in_list)
+            continue;
+        EXPECT_LE(l.size(), 80U) << l;
+        EXPECT_TRUE(l.starts_with(indent) && l[indent.size()] != ' ') << l;
+        if (l.ends_with("."))
+            break;
+    }
+    EXPECT_TRUE(in_list) << text;
 }
 
 // An upload folder is -o's: --restore and --all say so, and leave it as it is.
