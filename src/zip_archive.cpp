@@ -26,13 +26,14 @@ struct ZipIo {
     /// entry goes from its place in the central directory to its data and back: a buffer each.
     struct Buffer {
         std::vector<char> bytes;
-        std::int64_t from = 0;   ///< where in the file they were read from
-        std::size_t size = 0;    ///< how many of them hold the file's
-        std::uint64_t used = 0;  ///< when last read from, to refill the older
+        std::int64_t from = 0;  ///< where in the file they were read from
+        std::size_t size = 0;   ///< how many of them hold the file's
+        std::uint64_t used = 0; ///< when last read from, to refill the older
     };
     std::array<Buffer, 2> buffers{};
     std::uint64_t reads = 0;
-    std::int64_t at = 0; ///< where the next read starts
+    std::int64_t at = 0;   ///< where the next read starts
+    std::int64_t end = -1; ///< where the file is shown to end, if before its true end
 };
 
 namespace {
@@ -84,8 +85,9 @@ uLong ZCALLBACK read_buffered(voidpf opaque, voidpf /*stream*/, void *buf, uLong
         };
         auto *b = std::find_if(io.buffers.begin(), io.buffers.end(), holds);
         if (b == io.buffers.end()) {
-            b = std::min_element(io.buffers.begin(), io.buffers.end(),
-                                 [](const Io::Buffer &x, const Io::Buffer &y) { return x.used < y.used; });
+            b = std::min_element(
+                io.buffers.begin(), io.buffers.end(),
+                [](const Io::Buffer &x, const Io::Buffer &y) { return x.used < y.used; });
             // A zip made from a folder's listing may hold the cases last to first: where the
             // reads go back through the file, the buffer holds mostly what lies before, and a
             // little after for the entry read.
@@ -134,6 +136,8 @@ long ZCALLBACK seek_buffered(voidpf opaque, voidpf /*stream*/, ZPOS64_T offset, 
         if (io.at + to < 0)
             return -1;
         io.at += to;
+    } else if (io.end >= 0) {
+        io.at = io.end + to;
     } else {
         if (fseeko64(io.file, static_cast<off64_t>(offset), SEEK_END) != 0)
             return -1;
@@ -195,15 +199,16 @@ zlib_filefunc64_def functions_to_read(Io &io)
             seek_buffered, close_stream,  stream_error, &io};
 }
 
-// An MS-DOS date and time, as zip entries hold them, of `since_1970` seconds since 1970 in UTC, so that
-// the zip is the same in every time zone. Clamped to what they can hold: 1980 to 2107.
+// An MS-DOS date and time, as zip entries hold them, of `since_1970` seconds since 1970 in UTC, so
+// that the zip is the same in every time zone. Clamped to what they can hold: 1980 to 2107.
 uLong dos_time(std::int64_t since_1970)
 {
     using namespace std::chrono;
     const sys_seconds lowest = sys_days(year(1980) / January / 1);
-    const sys_seconds highest = sys_days(year(2107) / December / 31) + hours(23) + minutes(59) +
-                                seconds(58);
-    const sys_seconds t = std::clamp(sys_seconds(std::chrono::seconds(since_1970)), lowest, highest);
+    const sys_seconds highest =
+        sys_days(year(2107) / December / 31) + hours(23) + minutes(59) + seconds(58);
+    const sys_seconds t =
+        std::clamp(sys_seconds(std::chrono::seconds(since_1970)), lowest, highest);
     const sys_days day = floor<days>(t);
     const year_month_day date(day);
     const hh_mm_ss<std::chrono::seconds> time(t - day);
@@ -221,11 +226,13 @@ uLong dos_time(std::int64_t since_1970)
 std::int64_t unix_time(const tm_unz &t)
 {
     using namespace std::chrono;
-    year_month_day date(year(static_cast<int>(t.tm_year)), month(static_cast<unsigned>(t.tm_mon + 1)),
+    year_month_day date(year(static_cast<int>(t.tm_year)),
+                        month(static_cast<unsigned>(t.tm_mon + 1)),
                         day(static_cast<unsigned>(t.tm_mday)));
     if (!date.ok())
         date = year(1980) / January / 1;
-    const sys_seconds at = sys_days(date) + hours(t.tm_hour) + minutes(t.tm_min) + seconds(t.tm_sec);
+    const sys_seconds at =
+        sys_days(date) + hours(t.tm_hour) + minutes(t.tm_min) + seconds(t.tm_sec);
     return at.time_since_epoch().count();
 }
 
@@ -299,9 +306,39 @@ const char *ZipWriter::finish()
     return code == ZIP_OK && io_->fault == nullptr ? nullptr : reason_of(code, *io_);
 }
 
+namespace {
+
+// Where the end record ends, in a zip whose comment is so long that the record lies beyond the
+// 65,535 bytes from the end that minizip searches; -1 in any other file.
+std::int64_t end_beyond_search(std::FILE *file)
+{
+    constexpr std::int64_t kRecord = 22;
+    constexpr std::int64_t kSearched = 0xFFFF;
+    std::array<unsigned char, kRecord + kSearched> tail{};
+    if (fseeko64(file, 0, SEEK_END) != 0)
+        return -1;
+    const std::int64_t size = ftello64(file);
+    const std::int64_t from = size - static_cast<std::int64_t>(tail.size());
+    if (from < 0 || fseeko64(file, static_cast<off64_t>(from), SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tail.size(), file) != tail.size())
+        return -1;
+    // Only a record in the first bytes of the tail is out of reach.
+    for (std::size_t at = 0; at < kRecord; ++at) {
+        const unsigned comment = tail[at + 20] | (tail[at + 21] << 8U);
+        if (std::memcmp(&tail[at], "PK\x05\x06", 4) == 0 &&
+            from + static_cast<std::int64_t>(at) + kRecord + comment == size)
+            return from + static_cast<std::int64_t>(at) + kRecord;
+    }
+    return -1;
+}
+
+} // namespace
+
 ZipReader::ZipReader(std::FILE *file) : io_(new Io{file, nullptr, false, {}, 0, 0})
 {
     zlib_filefunc64_def functions = functions_to_read(*io_);
+    // The longest comments are shown to minizip as cut off, their record where it looks.
+    io_->end = end_beyond_search(file);
     zip_ = unzOpen2_64(nullptr, &functions);
 }
 
@@ -339,8 +376,12 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     if (!ends_whole(io_->file, zip_))
         return io_->fault != nullptr ? io_->fault : kNotAZip;
-    int code = unzGoToFirstFile(zip_);
+    unz_global_info64 global{};
+    int code = unzGetGlobalInfo64(zip_, &global);
+    if (code == UNZ_OK)
+        code = unzGoToFirstFile(zip_);
     static char name[65536];
+    std::uint64_t listed = 0;
     while (code == UNZ_OK) {
         unz_file_info64 info{};
         unz64_file_pos at{};
@@ -350,6 +391,7 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
         ZipEntry entry;
         entry.name.assign(name, std::min<std::size_t>(info.size_filename, sizeof name - 1));
         entry.size = info.uncompressed_size;
+        entry.compressed = info.compressed_size;
         entry.modified = unix_time(info.tmu_date);
         // The Unix mode is kept only by zips made on Unix; MS-DOS marks a folder too.
         constexpr uLong kUnix = 3;
@@ -362,9 +404,14 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
         entry.method = static_cast<unsigned>(info.compression_method);
         entry.encrypted = (info.flag & 1U) != 0;
         entries.push_back(std::move(entry));
+        ++listed;
         code = unzGoToNextFile(zip_);
     }
-    if (code == UNZ_END_OF_LIST_OF_FILE)
+    // minizip takes a count of 65,535 for one that overflowed, and reads on past the last
+    // entry: where the zip holds just the entries it says, the record after them is no entry.
+    constexpr std::uint64_t kMostShort = 0xFFFF;
+    if (code == UNZ_END_OF_LIST_OF_FILE ||
+        (listed == kMostShort && global.number_entry == kMostShort))
         return nullptr;
     return io_->fault != nullptr ? io_->fault : kNotAZip;
 }
@@ -390,7 +437,25 @@ const char *unread_method(const ZipEntry &entry)
         return nullptr;
     const auto *named = std::find_if(std::begin(kNamed), std::end(kNamed),
                                      [&](const auto &m) { return m.first == entry.method; });
-    return named != std::end(kNamed) ? named->second : "compressed by a method caseconv does not read";
+    return named != std::end(kNamed) ? named->second
+                                     : "compressed by a method caseconv does not read";
+}
+
+// Whether the data of `entry`, from `start`, overlaps that of another entry in `read`, where
+// it is noted once it does not.
+bool overlaps(std::map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> &read,
+              std::uint64_t start, const ZipEntry &entry)
+{
+    const std::uint64_t end = start + entry.compressed;
+    auto after = read.lower_bound(start);
+    if (after != read.end() && after->first == start && after->second.second == entry.number)
+        return false;
+    if (after != read.end() && after->first < end)
+        return true;
+    if (after != read.begin() && std::prev(after)->second.first > start)
+        return true;
+    read.emplace_hint(after, start, std::pair(end, entry.number));
+    return false;
 }
 
 } // namespace
@@ -404,6 +469,10 @@ const char *ZipReader::read(const ZipEntry &entry,
     if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
         unzOpenCurrentFile(zip_) != UNZ_OK)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
+    if (overlaps(read_, unzGetCurrentFileZStreamPos64(zip_), entry)) {
+        (void)unzCloseCurrentFile(zip_);
+        return kOverlaps;
+    }
     static char buffer[1 << 20];
     std::uint64_t total = 0;
     const char *reason = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +42,13 @@ private:
 
 /// An entry of a zip, as its central directory tells it.
 struct ZipEntry {
-    std::string name;          ///< as the zip holds it, "/" between its folders
-    std::uint64_t size = 0;    ///< its data's, uncompressed
-    std::int64_t modified = 0; ///< seconds since 1970, its MS-DOS time taken as UTC
+    std::string name;             ///< as the zip holds it, "/" between its folders
+    std::uint64_t size = 0;       ///< its data's, uncompressed
+    std::uint64_t compressed = 0; ///< its data's, as the zip holds it
+    std::int64_t modified = 0;    ///< seconds since 1970, its MS-DOS time taken as UTC
     bool folder = false;
-    bool link = false; ///< a symbolic link, as a zip made on Unix marks one: its data is where it leads
+    bool link =
+        false; ///< a symbolic link, as a zip made on Unix marks one: its data is where it leads
     std::uint64_t directory_at = 0; ///< where the central directory holds it
     std::uint64_t number = 0;       ///< its place in the central directory
     unsigned method = 0;            ///< how its data is compressed: 0 stored, 8 deflated
@@ -66,12 +69,16 @@ public:
     const char *list(std::vector<ZipEntry> &entries);
     /// Reads `entry`, one of list's, whole: each piece of its data to `take` in order, then
     /// checks it against its size and CRC. Returns nullptr, or the first reason: `take`'s, the
-    /// system's, kNotAZip, or kWrongChecksum.
-    const char *read(const ZipEntry &entry, const std::function<const char *(std::string_view)> &take);
+    /// system's, kNotAZip, kWrongChecksum, or kOverlaps where its data lies in that of another
+    /// entry read before.
+    const char *read(const ZipEntry &entry,
+                     const std::function<const char *(std::string_view)> &take);
 
 private:
     ZipIo *io_;
     void *zip_;
+    /// The data of each entry read, by where it starts: where it ends, and the entry's number.
+    std::map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> read_;
 };
 
 /// The names of the entries of the zip open to read in `file`, which is taken over and
@@ -83,3 +90,6 @@ const char *list_zip(std::FILE *file, std::vector<std::string> &names);
 constexpr const char *kNotAZip = "not a zip file, or a damaged one";
 /// What ZipReader::read says of an entry whose data is not what its CRC says it was.
 constexpr const char *kWrongChecksum = "damaged: its data fails its CRC check";
+/// What ZipReader::read says of an entry whose data is another's too: a zip that would give
+/// the same bytes many times over.
+constexpr const char *kOverlaps = "damaged: its data overlaps another entry's";

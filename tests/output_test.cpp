@@ -748,6 +748,55 @@ const std::vector<ZipSource> kZipSources = {
          const std::string bytes = read_file(zip);
          write_file(zip, bytes.substr(0, bytes.size() - 2));
      }},
+    // Entries whose data is another's would copy the same bytes many times over.
+    {"DataOfAnotherEntry",
+     {},
+     2,
+     {native("pkg.zip/2.in") + ": damaged: its data overlaps another entry's: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         write_raw_zip(zip, {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "a", -1, 0, 0, 0}, {"2.ans", "c"}});
+     }},
+    {"DataWithinAnotherEntrys",
+     {},
+     2,
+     {native("pkg.zip/2.in") + ": damaged: its data overlaps another entry's: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         // 1.in's data is 2.in's local header and data, where 2.in's directory entry points.
+         write_raw_zip(zip, {{"2.in", "a"}});
+         const std::string inner = read_file(zip).substr(0, 35);
+         write_raw_zip(zip, {{"1.in", inner}, {"1.ans", "b"}, {"2.in", "a", -1, 0, 0, 34}, {"2.ans", "c"}});
+     }},
+    // The comments whose end record lies beyond the last 65,535 bytes.
+    {"LongestComment",
+     {},
+     0,
+     {},
+     {{"a", "b"}},
+     [](const fs::path &zip) {
+         write_raw_zip(zip, {{"1.in", "a"}, {"1.ans", "b"}}, false, std::string(65535, 'c'));
+     }},
+    {"ShortestCommentOutOfReach",
+     {},
+     0,
+     {},
+     {{"a", "b"}},
+     [](const fs::path &zip) {
+         write_raw_zip(zip, {{"1.in", "a"}, {"1.ans", "b"}}, false, std::string(65514, 'c'));
+     }},
+    // As many entries as a count of 16 bits holds, in the tool's own shape: an upload of
+    // 32,767 cases and its .info.
+    {"MostEntriesWithoutZip64Count",
+     [] {
+         std::vector<TestEntry> e = {{"1.in", "a"}, {"1.ans", "b"}};
+         for (int i = 0; i < 65533; ++i)
+             e.push_back({"n/" + std::to_string(i), ""});
+         return e;
+     }(),
+     0,
+     {},
+     {{"a", "b"}}},
     {"NoZipAtAll",
      {},
      2,

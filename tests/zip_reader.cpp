@@ -84,7 +84,8 @@ std::vector<std::pair<std::string, std::string>> zip_times(const std::filesystem
     for (int code = unzGoToFirstFile(zip); code == UNZ_OK; code = unzGoToNextFile(zip)) {
         char name[4096];
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
             break;
         const tm_unz &t = info.tmu_date;
         char when[32];
@@ -112,10 +113,11 @@ void write_test_zip(const std::filesystem::path &path, const std::vector<TestEnt
         constexpr uLong kMadeOnUnix = (3 << 8) | 20;
         const int code = zipOpenNewFileInZip4_64(
             zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.stored ? 0 : Z_DEFLATED,
-            e.stored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-            e.mode != 0 ? kMadeOnUnix : 20, 0, 0);
+            e.stored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+            nullptr, 0, e.mode != 0 ? kMadeOnUnix : 20, 0, 0);
         if (code != ZIP_OK ||
-            zipWriteInFileInZip(zip, e.bytes.data(), static_cast<unsigned>(e.bytes.size())) != ZIP_OK ||
+            zipWriteInFileInZip(zip, e.bytes.data(), static_cast<unsigned>(e.bytes.size())) !=
+                ZIP_OK ||
             zipCloseFileInZip(zip) != ZIP_OK)
             throw std::runtime_error("cannot write " + path.string());
     }
@@ -140,7 +142,7 @@ void put32(std::string &s, std::size_t v)
 } // namespace
 
 void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
-                   bool last_to_first)
+                   bool last_to_first, const std::string &comment)
 {
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -149,7 +151,8 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
     std::vector<std::size_t> offsets(entries.size());
     // The fields after the signature and the version: flags, stored, time, date, CRC, sizes.
     const auto fields = [](std::string &s, const RawEntry &e) {
-        const std::size_t size = e.said_size < 0 ? e.bytes.size() : static_cast<std::size_t>(e.said_size);
+        const std::size_t size =
+            e.said_size < 0 ? e.bytes.size() : static_cast<std::size_t>(e.said_size);
         put16(s, e.flags);
         put16(s, e.method);
         put32(s, 0x5a210000);
@@ -160,6 +163,8 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
         put16(s, e.name.size());
     };
     for (const std::size_t i : order) {
+        if (entries[i].at >= 0)
+            continue;
         offsets[i] = local.size();
         put32(local, 0x04034b50);
         put16(local, 20);
@@ -167,6 +172,9 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
         put16(local, 0);
         local += entries[i].name + entries[i].bytes;
     }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].at >= 0)
+            offsets[i] = static_cast<std::size_t>(entries[i].at);
     std::string central;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         put32(central, 0x02014b50);
@@ -186,9 +194,9 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
     put16(end, entries.size());
     put32(end, central.size());
     put32(end, local.size());
-    put16(end, 0);
+    put16(end, comment.size());
     std::FILE *file = open_stream(path, true);
-    const std::string bytes = local + central + end;
+    const std::string bytes = local + central + end + comment;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written)
         throw std::runtime_error("cannot write " + path.string());

@@ -14,9 +14,9 @@ std::vector<std::pair<std::string, std::string>> read_zip(const std::filesystem:
 struct TestEntry {
     std::string name;
     std::string bytes;
-    unsigned mode = 0;   ///< the Unix mode; 0 for a zip made elsewhere, which keeps none
-    bool stored = false; ///< its bytes kept as they are, not compressed
-    unsigned attributes = 0;            ///< MS-DOS attributes: 0x20 on Windows, 0x10 a folder
+    unsigned mode = 0;       ///< the Unix mode; 0 for a zip made elsewhere, which keeps none
+    bool stored = false;     ///< its bytes kept as they are, not compressed
+    unsigned attributes = 0; ///< MS-DOS attributes: 0x20 on Windows, 0x10 a folder
     unsigned long dos_time = 0x5a210000; ///< 2025-01-01 00:00
 };
 
@@ -36,9 +36,10 @@ struct RawEntry {
                               ///< for the true one
     unsigned method = 0;      ///< as the headers give it: 0 stored, 14 LZMA, ...
     unsigned flags = 0;       ///< bit 0: encrypted
+    long long at = -1; ///< where its directory entry says its local header lies; -1 for its own
 };
 
 /// Writes the zip `path` of `entries`, their data in the file `last_to_first` or in order; the
-/// central directory lists them in order either way.
+/// central directory lists them in order either way. The zip's comment is `comment`.
 void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
-                   bool last_to_first = false);
+                   bool last_to_first = false, const std::string &comment = "");
