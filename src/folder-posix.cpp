@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -253,6 +254,32 @@ const char *resolve_path(const char *path, std::string &full)
     if (!resolved)
         return system_reason(errno);
     full = resolved.get();
+    return nullptr;
+}
+
+const char *link_destination(const char *path, std::string &full)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path, target.data(), target.size());
+    if (n < 0)
+        return system_reason(errno);
+    if (static_cast<std::size_t>(n) == target.size())
+        return system_reason(ENAMETOOLONG);
+    target.resize(static_cast<std::size_t>(n));
+    const auto folder_of = [](std::string_view p) {
+        const std::size_t cut = p.rfind('/');
+        return cut == std::string_view::npos ? std::string(".") : std::string(p.substr(0, cut + 1));
+    };
+    std::string base;
+    if (!target.starts_with('/'))
+        if (const char *reason = resolve_path(folder_of(path).c_str(), base))
+            return reason;
+    full = lexical_path(join_path(base, target));
+    // Its folder is followed where it is there, a link to a folder among it.
+    const std::size_t cut = full.rfind('/');
+    if (std::string folder; cut != std::string::npos && cut > 0 &&
+                            resolve_path(full.substr(0, cut).c_str(), folder) == nullptr)
+        full = join_path(folder, full.substr(cut + 1));
     return nullptr;
 }
 

@@ -148,6 +148,12 @@ const char *folder_id(const char *path, FolderId &id)
     return nullptr;
 }
 
+// A link's target is read here only by following it, through resolve_path.
+const char *link_destination(const char * /*path*/, std::string & /*full*/)
+{
+    return "cannot be told on Windows";
+}
+
 const char *resolve_path(const char *path, std::string &full)
 {
     const Handle h = open_to_look(path);

@@ -108,6 +108,19 @@ std::string lexical_path(std::string_view path)
     return joined;
 }
 
+std::string full_path_of(const char *path, bool exists)
+{
+    std::string full;
+    if (exists)
+        return resolve_path(path, full) == nullptr ? full : std::string(path);
+    std::string tidy = tidy_path(path);
+    const std::size_t cut = tidy.find_last_of(kPathSeparators);
+    const std::string parent = cut == std::string::npos ? "." : tidy.substr(0, cut + 1);
+    if (resolve_path(parent.c_str(), full) != nullptr)
+        return tidy;
+    return join_path(full, cut == std::string::npos ? tidy : tidy.substr(cut + 1));
+}
+
 bool is_zip_name(std::string_view path)
 {
     if (path.size() <= 4)

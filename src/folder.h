@@ -32,6 +32,10 @@ std::string relative_path(std::string_view from, std::string_view to);
 /// paths that come out the same name the same file only where no link lies on the way.
 std::string lexical_path(std::string_view path);
 
+/// The full path `path` has, where it `exists`, or would have once made: its folder's full
+/// path and its name. `path` itself where neither can be found.
+std::string full_path_of(const char *path, bool exists);
+
 /// Whether the path `path` names a zip: it ends in ".zip", in any case.
 bool is_zip_name(std::string_view path);
 
@@ -80,6 +84,12 @@ const char *folder_id(const char *path, FolderId &id);
 /// The full path of `path` (UTF-8), with every symbolic link on the way resolved. Returns
 /// nullptr, or the system's reason (a dangling link among them).
 const char *resolve_path(const char *path, std::string &full);
+
+/// Where the symbolic link `path` leads, whether or not anything is there, into `full`: its
+/// target, after the link's folder's full path where it is relative, by the letters alone
+/// (lexical_path), then in the full path of the folder it names, where that folder is there.
+/// Returns nullptr, or the reason: the system's, or that this platform cannot tell.
+const char *link_destination(const char *path, std::string &full);
 
 /// Makes the folder `path`, whose parent must exist. `existed` tells whether it was there
 /// already, as a folder and not a symbolic link to one. Returns nullptr, or the reason: the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -30,10 +31,19 @@ public:
     }
 
     const char *resolve(const std::string &path, const std::vector<std::string> &roots,
-                        std::string &target) const override
+                        const std::string &out, std::string &target) const override
     {
+        // Told the same before OUT holds what the link names as after: the next run would
+        // copy OUT's own copy as a case.
+        const auto into_out = [&](const std::string &full) {
+            return !out.empty() && (full == out || lies_inside(full, out));
+        };
+        if (std::string named; link_destination(path.c_str(), named) == nullptr && into_out(named))
+            return "leads into OUT";
         if (const char *reason = resolve_path(path.c_str(), target))
             return reason;
+        if (into_out(target))
+            return "leads into OUT";
         const bool inside = std::any_of(roots.begin(), roots.end(), [&](const std::string &root) {
             return lies_inside(target, root);
         });
@@ -131,73 +141,95 @@ bool inner_path(std::string_view name, std::string &path)
     return true;
 }
 
-// "a/b/c" as "a/b" and "c".
-std::pair<std::string, std::string> split_last(const std::string &key)
-{
-    const std::size_t cut = key.rfind('/');
-    if (cut == std::string::npos)
-        return {std::string(), key};
-    return {key.substr(0, cut), key.substr(cut + 1)};
-}
-
 // Links lead no further than this many others, as on Linux.
 constexpr int kMostLinks = 40;
+
+// A name of a zip's tree: a folder, or a file or link entry.
+struct Node {
+    std::uint64_t name_at = 0;      ///< where its name lies among the tree's names
+    std::uint64_t directory_at = 0; ///< a file's or a link's entry, as ZipReader::entry takes it
+    std::uint64_t number = 0;
+    std::uint32_t name_size = 0;
+    std::uint32_t parent = 0;
+    std::uint32_t folder = 0; ///< a folder's place in the table of what folders hold
+    EntryKind kind = EntryKind::folder;
+};
 
 class ZipFiles final : public PackageFiles {
 public:
     ZipFiles(std::string shown, std::FILE *file) : shown_(std::move(shown)), zip_(file) {}
 
-    // Lists the zip and makes its tree. Returns nothing, or why the zip is refused whole.
+    // Lists the zip and makes its tree, each name once, however deep: memory grows with the
+    // names alone. Returns nothing, or why the zip is refused whole.
     std::optional<Refusal> open(LeftOut &left_out)
     {
-        if (const char *fault = zip_.list(entries_))
-            return Refusal{"cannot read " + shown_, fault};
-        files_.reserve(entries_.size());
-        folders_[""];
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const ZipEntry &e = entries_[i];
+        nodes_.emplace_back();
+        children_.emplace_back();
+        std::vector<std::pair<ZipEntry, std::uint32_t>> links;
+        const char *fault = zip_.list([&](ZipEntry &e) {
             std::string key;
             if (!inner_path(e.name, key)) {
                 left_out.emplace_back(shown_ + ": " + e.name,
                                       "its name leads outside the archive: left out");
-                continue;
+                return true;
             }
-            if (key.empty() && !e.folder)
-                continue;
-            // Which of two entries of one name the author meant cannot be known.
-            const bool taken =
-                files_.contains(key) || links_.contains(key) || (!e.folder && folders_.contains(key));
-            const std::string file = taken ? key : add_folder(e.folder ? key : split_last(key).first);
-            if (!file.empty())
-                return Refusal{shown_ + ": " + file, "the archive holds this name twice"};
-            if (!e.folder)
-                if (auto refused = add_file(key, i, left_out))
-                    return refused;
+            // No file system holds such a path: a walk down to it would take time that grows
+            // with the square of its depth. A folder holds nothing to tell.
+            constexpr std::size_t kLongestPath = 4096;
+            if (key.size() > kLongestPath && !e.folder)
+                left_out.emplace_back(shown_ + ": " + e.name,
+                                      "its path is longer than 4,096 bytes: left out");
+            if (key.empty() || key.size() > kLongestPath)
+                return true;
+            const std::uint32_t node = add(key, e);
+            if (e.link)
+                links.emplace_back(std::move(e), node);
+            return true;
+        });
+        if (fault != nullptr)
+            return Refusal{"cannot read " + shown_, fault};
+        std::unordered_map<std::string, std::uint32_t>().swap(folders_);
+        if (auto refused = sort_children())
+            return refused;
+        // Read once the listing is done, which a read would move away from.
+        std::vector<bool> dropped(nodes_.size());
+        for (auto &[entry, node] : links) {
+            bool kept = true;
+            if (auto refused = read_link(entry, node, kept, left_out))
+                return refused;
+            dropped[node] = !kept;
         }
+        for (std::vector<std::uint32_t> &children : children_)
+            std::erase_if(children, [&](std::uint32_t child) { return dropped[child]; });
         return std::nullopt;
     }
 
     // Where the walk starts: the zip, or its single folder at the top.
     std::string root() const
     {
-        const std::vector<FolderEntry> &top = folders_.at("");
-        if (top.size() == 1 && top.front().kind == EntryKind::folder)
-            return join_path(shown_, top.front().name);
+        const std::vector<std::uint32_t> &top = children_.front();
+        if (top.size() == 1 && nodes_[top.front()].kind == EntryKind::folder)
+            return join_path(shown_, name_of(top.front()));
         return shown_;
     }
 
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
     {
-        const auto found = folders_.find(key_of(path));
-        if (found == folders_.end())
+        const std::uint32_t found = find(key_of(path));
+        if (found == kNone || nodes_[found].kind != EntryKind::folder)
             return "no such folder in the archive";
-        entries = found->second;
+        entries.clear();
+        const std::vector<std::uint32_t> &children = children_[nodes_[found].folder];
+        entries.reserve(children.size());
+        for (const std::uint32_t child : children)
+            entries.push_back({std::string(name_of(child)), nodes_[child].kind});
         return nullptr;
     }
 
     bool is_folder(const std::string &path) const override
     {
-        return folders_.contains(key_of(path));
+        const std::uint32_t found = find(key_of(path));
+        return found != kNone && nodes_[found].kind == EntryKind::folder;
     }
 
     bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
@@ -206,20 +238,20 @@ public:
     }
 
     const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
-                        std::string &full) const override
+                        const std::string & /*out*/, std::string &full) const override
     {
         std::string key = key_of(path);
         for (int hops = 0; hops <= kMostLinks; ++hops) {
-            const auto link = links_.find(key);
-            if (link == links_.end()) {
-                if (files_.contains(key)) {
-                    full = path_of(key);
-                    return nullptr;
-                }
-                return folders_.contains(key) ? "leads to a folder of the archive"
-                                              : "leads to no file of the archive";
+            const std::uint32_t node = find(key);
+            if (node == kNone)
+                return "leads to no file of the archive";
+            if (nodes_[node].kind == EntryKind::folder)
+                return "leads to a folder of the archive";
+            if (nodes_[node].kind == EntryKind::file) {
+                full = path_of(key);
+                return nullptr;
             }
-            key = link->second;
+            key = links_.at(node);
         }
         return "leads through too many links";
     }
@@ -269,10 +301,12 @@ public:
                      bool &reading) const override
     {
         reading = true;
-        const auto found = files_.find(key_of(from));
-        if (found == files_.end())
+        const std::uint32_t found = find(key_of(from));
+        if (found == kNone || nodes_[found].kind != EntryKind::file)
             return "no such file in the archive";
-        const ZipEntry &entry = entries_[found->second];
+        ZipEntry entry;
+        if (const char *fault = zip_.entry(nodes_[found].directory_at, nodes_[found].number, entry))
+            return fault;
         reading = false;
         if (const char *reason = start(entry.size, entry.modified))
             return reason;
@@ -287,6 +321,8 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
     // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in". A walk
     // joins with a slash or a backslash, which no name of the tree holds; a colon, which
     // Windows takes for a drive's, is a name's own.
@@ -296,9 +332,7 @@ private:
         std::string key = path.substr(std::min(path.size(), shown_.size()));
         const std::size_t first = key.find_first_not_of(kJoins);
         key.erase(0, first == std::string::npos ? key.size() : first);
-        std::replace_if(
-            key.begin(), key.end(), [&](char c) { return kJoins.find(c) != std::string_view::npos; },
-            '/');
+        std::replace(key.begin(), key.end(), '\\', '/');
         return key;
     }
 
@@ -309,34 +343,122 @@ private:
         return join_path(shown_, key);
     }
 
-    // Makes the folder `key` and those above it, each listed in its parent once, from the
-    // deepest up, with no frame per folder. Returns "", or the first of them that is a file's
-    // name too.
-    std::string add_folder(std::string key)
+    std::string_view name_of(std::uint32_t node) const
     {
-        while (!folders_.contains(key)) {
-            if (files_.contains(key) || links_.contains(key))
-                return key;
-            folders_[key];
-            auto [parent, leaf] = split_last(key);
-            folders_[parent].push_back({std::move(leaf), EntryKind::folder});
-            key = std::move(parent);
-        }
-        return {};
+        return std::string_view(names_).substr(nodes_[node].name_at, nodes_[node].name_size);
     }
 
-    // Adds the file or link entry `i` as `key`, its folder made. Returns nothing, or why the
-    // zip is refused whole: a link's data that is damaged.
-    std::optional<Refusal> add_file(const std::string &key, std::size_t i, LeftOut &left_out)
+    // The key of the node `node`, from the names on its way up.
+    std::string key_of_node(std::uint32_t node) const
     {
-        const ZipEntry &e = entries_[i];
-        const auto [parent, leaf] = split_last(key);
-        if (!e.link) {
-            files_.emplace(key, i);
-            folders_[parent].push_back({leaf, EntryKind::file});
-            return std::nullopt;
+        std::vector<std::uint32_t> way;
+        for (; node != 0; node = nodes_[node].parent)
+            way.push_back(node);
+        std::string key;
+        for (auto n = way.rbegin(); n != way.rend(); ++n)
+            key.append(key.empty() ? "" : "/").append(name_of(*n));
+        return key;
+    }
+
+    // The node of `key`, "a/b/c", found a name at a time from the folder found last, or the
+    // nearest folder above it that holds `key`, as a walk goes down and up: a path is read
+    // once, however deep. kNone where there is none.
+    std::uint32_t find(std::string_view key) const
+    {
+        const std::string_view whole = key;
+        std::string_view last = last_folder_;
+        std::uint32_t node = last_node_;
+        while (!last.empty() && !(key.starts_with(last) && (key.size() == last.size() ||
+                                                            key[last.size()] == '/'))) {
+            const std::size_t cut = last.rfind('/');
+            last = last.substr(0, cut == std::string_view::npos ? 0 : cut);
+            node = nodes_[node].parent;
         }
+        key.remove_prefix(std::min(key.size(), last.empty() ? 0 : last.size() + 1));
+        while (!key.empty()) {
+            const std::size_t cut = key.find('/');
+            const std::string_view name = key.substr(0, cut);
+            key.remove_prefix(cut == std::string_view::npos ? key.size() : cut + 1);
+            if (nodes_[node].kind != EntryKind::folder)
+                return kNone;
+            const std::vector<std::uint32_t> &children = children_[nodes_[node].folder];
+            const auto at = std::lower_bound(
+                children.begin(), children.end(), name,
+                [&](std::uint32_t child, std::string_view n) { return name_of(child) < n; });
+            if (at == children.end() || name_of(*at) != name)
+                return kNone;
+            node = *at;
+        }
+        if (nodes_[node].kind == EntryKind::folder) {
+            last_folder_ = whole;
+            last_node_ = node;
+        }
+        return node;
+    }
+
+    // Adds the entry `e` as `key`, its folders made where they are not yet. Returns its node.
+    std::uint32_t add(std::string_view key, const ZipEntry &e)
+    {
+        std::uint32_t parent = 0;
+        for (;;) {
+            const std::size_t cut = key.find('/');
+            const std::string_view name = key.substr(0, cut);
+            key.remove_prefix(cut == std::string_view::npos ? key.size() : cut + 1);
+            if (cut == std::string_view::npos && !e.folder)
+                return add_node(parent, name, e.link ? EntryKind::link : EntryKind::file, e);
+            std::string index(reinterpret_cast<const char *>(&parent), sizeof parent);
+            index.append(name);
+            const auto [folder, added] =
+                folders_.emplace(std::move(index), static_cast<std::uint32_t>(nodes_.size()));
+            if (added)
+                (void)add_node(parent, name, EntryKind::folder, e);
+            parent = folder->second;
+            if (cut == std::string_view::npos)
+                return parent;
+        }
+    }
+
+    std::uint32_t add_node(std::uint32_t parent, std::string_view name, EntryKind kind,
+                           const ZipEntry &e)
+    {
+        const auto node = static_cast<std::uint32_t>(nodes_.size());
+        const auto folder = static_cast<std::uint32_t>(children_.size());
+        nodes_.push_back({names_.size(), e.directory_at, e.number,
+                          static_cast<std::uint32_t>(name.size()), parent, folder, kind});
+        names_.append(name);
+        if (kind == EntryKind::folder)
+            children_.emplace_back();
+        children_[nodes_[parent].folder].push_back(node);
+        return node;
+    }
+
+    // Puts each folder's names in order, to be found by halves. Returns nothing, or the first
+    // name held twice: which of the two the author meant cannot be known.
+    std::optional<Refusal> sort_children()
+    {
+        const auto by_name = [&](std::uint32_t a, std::uint32_t b) {
+            return name_of(a) < name_of(b);
+        };
+        for (std::vector<std::uint32_t> &children : children_) {
+            std::sort(children.begin(), children.end(), by_name);
+            const auto twice = std::adjacent_find(
+                children.begin(), children.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return name_of(a) == name_of(b); });
+            if (twice != children.end())
+                return Refusal{shown_ + ": " + key_of_node(*twice),
+                               "the archive holds this name twice"};
+        }
+        return std::nullopt;
+    }
+
+    // Reads where the link `e`, the node `node`, leads; where it is left out, `kept` becomes
+    // false. Returns nothing, or why the zip is refused whole: its data is damaged.
+    std::optional<Refusal> read_link(const ZipEntry &e, std::uint32_t node, bool &kept,
+                                     LeftOut &left_out)
+    {
+        const std::string key = key_of_node(node);
         constexpr std::uint64_t kLongestLink = 4096;
+        kept = false;
         if (e.size > kLongestLink) {
             left_out.emplace_back(path_of(key), "a link of more than 4,096 bytes: left out");
             return std::nullopt;
@@ -347,22 +469,25 @@ private:
                 return nullptr;
             }))
             return Refusal{path_of(key), fault};
-        std::string to = parent;
+        std::string to = key_of_node(nodes_[node].parent);
         if (!inner_path(target, to)) {
             left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
             return std::nullopt;
         }
-        links_.emplace(key, to);
-        folders_[parent].push_back({leaf, EntryKind::link});
+        links_.emplace(node, to);
+        kept = true;
         return std::nullopt;
     }
 
     std::string shown_;
     mutable ZipReader zip_;
-    std::vector<ZipEntry> entries_;
-    std::unordered_map<std::string, std::vector<FolderEntry>> folders_;
-    std::unordered_map<std::string, std::size_t> files_;
-    std::unordered_map<std::string, std::string> links_;
+    std::string names_; ///< every name of the tree, one after another
+    std::deque<Node> nodes_; ///< the zip's top first: a table that grows without a copy
+    std::vector<std::vector<std::uint32_t>> children_; ///< each folder's, by name once made
+    std::unordered_map<std::string, std::uint32_t> folders_; ///< while made: by parent and name
+    std::unordered_map<std::uint32_t, std::string> links_;   ///< where each link leads, as a key
+    mutable std::string last_folder_; ///< the key of the folder found last, and its node
+    mutable std::uint32_t last_node_ = 0;
 };
 
 } // namespace

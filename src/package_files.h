@@ -28,9 +28,10 @@ public:
     virtual bool is_folder_of(const std::string &path, const FolderId &id) const = 0;
     /// The path of the file that the link `path` leads to, into `target`. Returns nullptr, or
     /// why it leads to none: on the disk, to a file that does not lie inside one of `roots`
-    /// (full paths) among them; a link in a zip never leads outside it.
+    /// (full paths) among them, or into `out` (OUT's full path), or would once OUT is made; a
+    /// link in a zip never leads outside it.
     virtual const char *resolve(const std::string &path, const std::vector<std::string> &roots,
-                                std::string &target) const = 0;
+                                const std::string &out, std::string &target) const = 0;
     /// The stamp of each of `paths`, into `stamps`, for a copy to be compared with its source;
     /// nullopt where there is none to trust: a zip's entries have none.
     virtual void stamps(const std::vector<std::string_view> &paths,

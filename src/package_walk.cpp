@@ -22,6 +22,7 @@ struct Walk {
     const PackageFiles *files = nullptr;
     bool skip_out = false;
     FolderId out_id;
+    std::string out_full; ///< OUT's full path, or the one it will have once made
     NameOrder order = NameOrder::natural;
     std::string first_file; ///< the first file met, for a walk that finds no case
     std::string no_answers; ///< a folder of numbered tests none of which has its answer yet
@@ -33,7 +34,7 @@ struct Walk {
         if (!link)
             return path;
         std::string target;
-        if (const char *reason = files->resolve(path, package.roots, target)) {
+        if (const char *reason = files->resolve(path, package.roots, out_full, target)) {
             package.left_out.emplace_back(path, reason + std::string(": case left out"));
             return {};
         }
@@ -94,14 +95,23 @@ struct Walk {
         }
     }
 
-    // Takes the cases of the folder `path` and those below it, by their names. In a cases
-    // folder (`in_cases`) the folders of a package's validator data are passed over. Returns
-    // nullptr, or why `path` itself cannot be listed; a subfolder that cannot is left out.
-    const char *folder(const std::string &path, bool in_cases)
+    // A folder met on the walk down, whose subfolders are walked in turn.
+    struct Below {
+        std::size_t path_size; ///< of its path, the start of each subfolder's
+        bool in_cases;
+        std::vector<std::string> subfolders;
+        std::size_t next = 0;
+    };
+
+    // Takes the cases of the folder `path`, listed as `entries` or listed now, and notes its
+    // subfolders in `below` to be walked. Returns nullptr, or why it cannot be listed.
+    const char *one_folder(const std::string &path, bool in_cases, std::vector<Below> &below,
+                           std::vector<FolderEntry> &&listed = {})
     {
-        std::vector<FolderEntry> entries;
-        if (const char *reason = files->list(entries, path))
-            return reason;
+        std::vector<FolderEntry> entries = std::move(listed);
+        if (entries.empty())
+            if (const char *reason = files->list(entries, path))
+                return reason;
         note_first_file(path, entries);
         std::vector<std::string> subfolders;
         for (const FolderEntry &e : entries)
@@ -112,12 +122,35 @@ struct Walk {
         std::sort(
             subfolders.begin(), subfolders.end(),
             [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
-        for (const std::string &name : subfolders) {
-            const std::string below = join_path(path, name);
-            if (skip_out && files->is_folder_of(below, out_id))
+        below.push_back({path.size(), in_cases, std::move(subfolders)});
+        return nullptr;
+    }
+
+    // Takes the cases of the folder `top` and those below it, by their names, each folder's
+    // before its subfolders'. In a cases folder (`in_cases`) the folders of a package's
+    // validator data are passed over. No depth of folders takes more than the paths' own
+    // room. Returns nullptr, or why `top` itself cannot be listed; a subfolder that cannot is
+    // left out.
+    const char *folder(const std::string &top, bool in_cases, std::vector<FolderEntry> &&listed = {})
+    {
+        std::vector<Below> below;
+        if (const char *reason = one_folder(top, in_cases, below, std::move(listed)))
+            return reason;
+        std::string path = top;
+        while (!below.empty()) {
+            Below &at = below.back();
+            if (at.next == at.subfolders.size()) {
+                below.pop_back();
                 continue;
-            if (const char *reason = folder(below, in_cases || is_cases_folder_name(name)))
-                package.left_out.emplace_back("cannot list " + below, reason);
+            }
+            const std::string &name = at.subfolders[at.next++];
+            path.resize(at.path_size);
+            path = join_path(path, name);
+            const bool cases = at.in_cases || is_cases_folder_name(name);
+            if (skip_out && files->is_folder_of(path, out_id))
+                continue;
+            if (const char *reason = one_folder(path, cases, below))
+                package.left_out.emplace_back("cannot list " + path, reason);
         }
         return nullptr;
     }
@@ -126,10 +159,11 @@ struct Walk {
     // one for each Pairing. Each returns nullptr, or why a folder of it cannot be listed.
 
     const char *by_name(const std::string &root, const std::string &full,
-                        const PackageLayout &layout, const std::vector<FolderEntry> & /*entries*/)
+                        const PackageLayout &layout, std::vector<FolderEntry> &entries)
     {
+        // A listing is read once: a folder may hold a great many files.
         if (layout.upload_folders[0] == nullptr)
-            return folder(root, in_cases_folder(full));
+            return folder(root, in_cases_folder(full), std::move(entries));
         for (const char *f : layout.upload_folders) {
             const std::string below = join_path(root, tidy_path(f == nullptr ? "" : f));
             if (f == nullptr || !files->is_folder(below))
@@ -142,7 +176,7 @@ struct Walk {
     }
 
     const char *by_number(const std::string &root, const std::string & /*full*/,
-                          const PackageLayout &layout, const std::vector<FolderEntry> &entries)
+                          const PackageLayout &layout, std::vector<FolderEntry> &entries)
     {
         const std::string tests =
             layout.cases_folder == nullptr ? root : join_path(root, tidy_path(layout.cases_folder));
@@ -162,7 +196,7 @@ struct Walk {
 
     const char *side_by_side(const std::string &root, const std::string & /*full*/,
                              const PackageLayout &layout,
-                             const std::vector<FolderEntry> & /*entries*/)
+                             std::vector<FolderEntry> & /*entries*/)
     {
         const std::string inputs = join_path(root, tidy_path(layout.cases_folder));
         const std::string answers = join_path(root, tidy_path(layout.answers_folder));
@@ -179,7 +213,7 @@ struct Walk {
     }
 
     using Reader = const char *(Walk::*)(const std::string &, const std::string &,
-                                         const PackageLayout &, const std::vector<FolderEntry> &);
+                                         const PackageLayout &, std::vector<FolderEntry> &);
 
     // Takes the cases of the folder given as `path`, whose full path is `full`, read from
     // `from` by the row of the layout table its listing holds. Returns nullptr, or why it
@@ -260,6 +294,8 @@ int read_package(const std::vector<const char *> &folders, const char *out,
     Walk walk(package);
     walk.order = options.order;
     walk.skip_out = folder_id(out, walk.out_id) == nullptr;
+    std::string out_is;
+    walk.out_full = full_path_of(out, resolve_path(out, out_is) == nullptr);
     // As the names file shows them: "./t/" is "t".
     std::vector<std::string> given(folders.size());
     std::transform(folders.begin(), folders.end(), given.begin(), tidy_path);

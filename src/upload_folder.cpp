@@ -25,20 +25,6 @@ struct PendingCopy {
     bool replaces = false; ///< an older copy is there under the dotted name
 };
 
-// The full path OUT has, or would have once made.
-std::string full_path_of(const char *out, bool exists)
-{
-    std::string full;
-    if (exists)
-        return resolve_path(out, full) == nullptr ? full : std::string(out);
-    std::string path = tidy_path(out);
-    const std::size_t cut = path.find_last_of(kPathSeparators);
-    const std::string parent = cut == std::string::npos ? "." : path.substr(0, cut + 1);
-    if (resolve_path(parent.c_str(), full) != nullptr)
-        return path;
-    return join_path(full, cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 // Whether the .info at `path` holds what a run over `count` cases writes.
 bool info_holds(const std::string &path, int count)
 {

@@ -370,7 +370,41 @@ bool ends_whole(std::FILE *file, unzFile zip)
 
 } // namespace
 
-const char *ZipReader::list(std::vector<ZipEntry> &entries)
+namespace {
+
+// The entry minizip is at, into `entry`, its name into `name` (of `room` bytes, nullptr for
+// none). Returns minizip's code.
+int current_entry(unzFile zip, ZipEntry &entry, char *name, std::size_t room)
+{
+    unz_file_info64 info{};
+    unz64_file_pos at{};
+    int code = unzGetCurrentFileInfo64(zip, &info, name, static_cast<uLong>(room), nullptr, 0,
+                                       nullptr, 0);
+    if (code == UNZ_OK)
+        code = unzGetFilePos64(zip, &at);
+    if (code != UNZ_OK)
+        return code;
+    if (name != nullptr)
+        entry.name.assign(name, std::min<std::size_t>(info.size_filename, room - 1));
+    entry.size = info.uncompressed_size;
+    entry.compressed = info.compressed_size;
+    entry.modified = unix_time(info.tmu_date);
+    // The Unix mode is kept only by zips made on Unix; MS-DOS marks a folder too.
+    constexpr uLong kUnix = 3;
+    const uLong mode = (info.version >> 8) == kUnix ? info.external_fa >> 16 : 0;
+    entry.link = (mode & 0170000) == 0120000;
+    entry.folder = entry.name.ends_with('/') || (mode & 0170000) == 0040000 ||
+                   (mode == 0 && (info.external_fa & 0x10) != 0);
+    entry.directory_at = at.pos_in_zip_directory;
+    entry.number = at.num_of_file;
+    entry.method = static_cast<unsigned>(info.compression_method);
+    entry.encrypted = (info.flag & 1U) != 0;
+    return UNZ_OK;
+}
+
+} // namespace
+
+const char *ZipReader::list(const std::function<bool(ZipEntry &)> &each)
 {
     if (zip_ == nullptr)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
@@ -382,29 +416,14 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
         code = unzGoToFirstFile(zip_);
     static char name[65536];
     std::uint64_t listed = 0;
+    ZipEntry entry;
     while (code == UNZ_OK) {
-        unz_file_info64 info{};
-        unz64_file_pos at{};
-        code = unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        if (code != UNZ_OK || unzGetFilePos64(zip_, &at) != UNZ_OK)
+        code = current_entry(zip_, entry, name, sizeof name);
+        if (code != UNZ_OK)
             break;
-        ZipEntry entry;
-        entry.name.assign(name, std::min<std::size_t>(info.size_filename, sizeof name - 1));
-        entry.size = info.uncompressed_size;
-        entry.compressed = info.compressed_size;
-        entry.modified = unix_time(info.tmu_date);
-        // The Unix mode is kept only by zips made on Unix; MS-DOS marks a folder too.
-        constexpr uLong kUnix = 3;
-        const uLong mode = (info.version >> 8) == kUnix ? info.external_fa >> 16 : 0;
-        entry.link = (mode & 0170000) == 0120000;
-        entry.folder = entry.name.ends_with('/') || (mode & 0170000) == 0040000 ||
-                       (mode == 0 && (info.external_fa & 0x10) != 0);
-        entry.directory_at = at.pos_in_zip_directory;
-        entry.number = at.num_of_file;
-        entry.method = static_cast<unsigned>(info.compression_method);
-        entry.encrypted = (info.flag & 1U) != 0;
-        entries.push_back(std::move(entry));
         ++listed;
+        if (!each(entry))
+            return nullptr;
         code = unzGoToNextFile(zip_);
     }
     // minizip takes a count of 65,535 for one that overflowed, and reads on past the last
@@ -414,6 +433,15 @@ const char *ZipReader::list(std::vector<ZipEntry> &entries)
         (listed == kMostShort && global.number_entry == kMostShort))
         return nullptr;
     return io_->fault != nullptr ? io_->fault : kNotAZip;
+}
+
+const char *ZipReader::entry(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry)
+{
+    const unz64_file_pos at{directory_at, number};
+    if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
+        current_entry(zip_, entry, nullptr, 0) != UNZ_OK)
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
+    return nullptr;
 }
 
 namespace {
@@ -497,9 +525,8 @@ const char *ZipReader::read(const ZipEntry &entry,
 const char *list_zip(std::FILE *file, std::vector<std::string> &names)
 {
     ZipReader zip(file);
-    std::vector<ZipEntry> entries;
-    const char *fault = zip.list(entries);
-    std::transform(entries.begin(), entries.end(), std::back_inserter(names),
-                   [](ZipEntry &e) { return std::move(e.name); });
-    return fault;
+    return zip.list([&](ZipEntry &e) {
+        names.push_back(std::move(e.name));
+        return true;
+    });
 }

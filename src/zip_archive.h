@@ -64,9 +64,13 @@ public:
     ZipReader(const ZipReader &) = delete;
     ZipReader &operator=(const ZipReader &) = delete;
 
-    /// Every entry, in the order of the central directory. Returns nullptr, or the fault: the
-    /// system's reason, or kNotAZip.
-    const char *list(std::vector<ZipEntry> &entries);
+    /// Gives each entry to `each`, in the order of the central directory, until it returns
+    /// false; `each` reads no entry. Returns nullptr, or the fault: the system's reason, or
+    /// kNotAZip.
+    const char *list(const std::function<bool(ZipEntry &)> &each);
+    /// The entry, but its name, that list gave with `directory_at` and `number`, into `entry`.
+    /// Returns nullptr, or the fault.
+    const char *entry(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry);
     /// Reads `entry`, one of list's, whole: each piece of its data to `take` in order, then
     /// checks it against its size and CRC. Returns nullptr, or the first reason: `take`'s, the
     /// system's, kNotAZip, kWrongChecksum, or kOverlaps where its data lies in that of another

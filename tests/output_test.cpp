@@ -1,5 +1,6 @@
 // -o on problem packages, run as a user would: the upload folder whole afterwards, what is
 // said and the status, and the package untouched, byte for byte and to the modification time.
+#include "run_common.h"
 #include "test_support.h"
 #include "tool_process.h"
 #include "zip_reader.h"
@@ -36,7 +37,8 @@ std::map<std::string, std::string> tree(const fs::path &dir, const fs::path &ski
             it.disable_recursion_pending();
             continue;
         }
-        const std::string name = utf8_name(fs::relative(it->path(), dir));
+        // By the letters: a link on the way is the package's own name.
+        const std::string name = utf8_name(it->path().lexically_relative(dir));
         if (it->is_symlink())
             files[name] = "<link to " + fs::read_symlink(it->path()).string() + ">";
         else if (it->is_directory())
@@ -797,6 +799,37 @@ const std::vector<ZipSource> kZipSources = {
      0,
      {},
      {{"a", "b"}}},
+    // A single file at its top is no folder to start from.
+    {"OneFileAlone",
+     {{"1.in", "a"}},
+     1,
+     {native("pkg.zip/1.in") + ": no answer file 1.ans, 1.out or 1.sol: left out",
+      "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; input/ with "
+      "output/, in/ with out/, test_in/ with test_out/; " +
+          native("pkg.zip/1.in") + " is none of them: nothing written"},
+     {}},
+    // A zip made without an entry for each folder.
+    {"CasesTwoFoldersDown",
+     {{"1.in", "a"}, {"1.ans", "b"}, {"t/u/1.in", "c"}, {"t/u/1.ans", "d"}},
+     0,
+     {},
+     {{"a", "b"}, {"c", "d"}}},
+    // Paths as deep as the disk's longest are read, and deeper ones left out, with their
+    // folders.
+    [] {
+        std::string deep;
+        for (int i = 0; i < 30000; ++i)
+            deep += "a/";
+        const std::string deepest = deep.substr(0, 4091); // its answer's path of 4,096 bytes
+        return ZipSource{
+            "DeepPaths",
+            {{"1.in", "a"}, {"1.ans", "b"}, {deepest + "1.in", "c"}, {deepest + "1.ans", "d"},
+             {deep, ""}, {deep + "1.in", "e"}, {deep + "1.ans", "f"}},
+            1,
+            {shown_safely("pkg.zip: " + deep + "1.in") + ": its path is longer than 4,096 bytes: left out",
+             shown_safely("pkg.zip: " + deep + "1.ans") + ": its path is longer than 4,096 bytes: left out"},
+            {{"a", "b"}, {"c", "d"}}};
+    }(),
     {"NoZipAtAll",
      {},
      2,
@@ -1445,6 +1478,22 @@ const std::vector<Package> kPackages = {
      {"-o", "upload", "data/s"}, "upload", 1,
      {"data/s/k.in: leads outside the folders given: case left out"},
      [] { return upload({from("data/s", "s", "1")}); }},
+    // OUT inside the package: a link into it is left out before OUT holds what it names, and
+    // after, when it leads to OUT's own copy; so is one through a link to OUT.
+    {"LinksIntoOut",
+     [](const fs::path &d) {
+         make_case(d / "t", "1");
+         make_case(d / "t", "2");
+         fs::create_directory(d / "up");
+         fs::create_symlink("../up/.1.in", d / "t" / "h.in");
+         write_file(d / "t" / "h.ans", "answer");
+         fs::create_symlink("up", d / "v");
+         fs::create_symlink("../v/.2.in", d / "t" / "k.in");
+         write_file(d / "t" / "k.ans", "answer");
+     },
+     {"-o", "up", "."}, "up", 1,
+     {"t/h.in: leads into OUT: case left out", "t/k.in: leads into OUT: case left out"},
+     [] { return upload({from("t", "t", "1"), from("t", "t", "2")}); }},
     // A secret case that links to the sample is copied when the sample is given too; one that
     // leads out of the folders given is left out.
     {"LinksInsideAndOutside",

@@ -141,8 +141,8 @@ void put32(std::string &s, std::size_t v)
 
 } // namespace
 
-void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
-                   bool last_to_first, const std::string &comment)
+std::string raw_zip(const std::vector<RawEntry> &entries, bool last_to_first,
+                    const std::string &comment)
 {
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -178,12 +178,12 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
     std::string central;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         put32(central, 0x02014b50);
-        put16(central, 20);
+        put16(central, entries[i].mode != 0 ? (3U << 8) | 20 : 20); // made on Unix, or MS-DOS
         put16(central, 20);
         fields(central, entries[i]);
         for (int k = 0; k < 4; ++k)
             put16(central, 0); // extra, comment, disk, internal attributes
-        put32(central, 0);
+        put32(central, static_cast<std::size_t>(entries[i].mode) << 16);
         put32(central, offsets[i]);
         central += entries[i].name;
     }
@@ -195,8 +195,14 @@ void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry
     put32(end, central.size());
     put32(end, local.size());
     put16(end, comment.size());
+    return local + central + end + comment;
+}
+
+void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
+                   bool last_to_first, const std::string &comment)
+{
     std::FILE *file = open_stream(path, true);
-    const std::string bytes = local + central + end + comment;
+    const std::string bytes = raw_zip(entries, last_to_first, comment);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written)
         throw std::runtime_error("cannot write " + path.string());

@@ -37,9 +37,14 @@ struct RawEntry {
     unsigned method = 0;      ///< as the headers give it: 0 stored, 14 LZMA, ...
     unsigned flags = 0;       ///< bit 0: encrypted
     long long at = -1; ///< where its directory entry says its local header lies; -1 for its own
+    unsigned mode = 0; ///< the Unix mode; 0 for a zip made elsewhere, which keeps none
 };
 
-/// Writes the zip `path` of `entries`, their data in the file `last_to_first` or in order; the
+/// The bytes of a zip of `entries`, their data in the file `last_to_first` or in order; the
 /// central directory lists them in order either way. The zip's comment is `comment`.
+std::string raw_zip(const std::vector<RawEntry> &entries, bool last_to_first = false,
+                    const std::string &comment = "");
+
+/// Writes raw_zip's bytes to the file `path`.
 void write_raw_zip(const std::filesystem::path &path, const std::vector<RawEntry> &entries,
                    bool last_to_first = false, const std::string &comment = "");
