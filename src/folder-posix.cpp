@@ -257,7 +257,10 @@ const char *resolve_path(const char *path, std::string &full)
     return nullptr;
 }
 
-const char *link_destination(const char *path, std::string &full)
+namespace {
+
+// Where the one link `path` leads, as link_destination tells it, into `full`.
+const char *one_link_destination(const char *path, std::string &full)
 {
     std::string target(PATH_MAX, '\0');
     const ssize_t n = readlink(path, target.data(), target.size());
@@ -281,6 +284,24 @@ const char *link_destination(const char *path, std::string &full)
                             resolve_path(full.substr(0, cut).c_str(), folder) == nullptr)
         full = join_path(folder, full.substr(cut + 1));
     return nullptr;
+}
+
+} // namespace
+
+const char *link_destination(const char *path, std::string &full)
+{
+    // Through as many links as the system follows.
+    constexpr int kMostLinks = 40;
+    std::string at = path;
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        if (const char *reason = one_link_destination(at.c_str(), full))
+            return reason;
+        struct stat st {};
+        if (lstat(full.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return nullptr;
+        at = full;
+    }
+    return system_reason(ELOOP);
 }
 
 const char *make_folder(const char *path, bool &existed)

@@ -87,8 +87,9 @@ const char *resolve_path(const char *path, std::string &full);
 
 /// Where the symbolic link `path` leads, whether or not anything is there, into `full`: its
 /// target, after the link's folder's full path where it is relative, by the letters alone
-/// (lexical_path), then in the full path of the folder it names, where that folder is there.
-/// Returns nullptr, or the reason: the system's, or that this platform cannot tell.
+/// (lexical_path), then in the full path of the folder it names, where that folder is there;
+/// and so on through each link it names. Returns nullptr, or the reason: the system's, or
+/// that this platform cannot tell.
 const char *link_destination(const char *path, std::string &full);
 
 /// Makes the folder `path`, whose parent must exist. `existed` tells whether it was there

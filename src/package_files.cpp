@@ -147,7 +147,7 @@ constexpr int kMostLinks = 40;
 // A name of a zip's tree: a folder, or a file or link entry.
 struct Node {
     std::uint64_t name_at = 0;      ///< where its name lies among the tree's names
-    std::uint64_t directory_at = 0; ///< a file's or a link's entry, as ZipReader::entry takes it
+    std::uint64_t directory_at = 0; ///< a file's or a link's entry, as ZipReader::entry_at takes it
     std::uint64_t number = 0;
     std::uint32_t name_size = 0;
     std::uint32_t parent = 0;
@@ -218,11 +218,11 @@ public:
         const std::uint32_t found = find(key_of(path));
         if (found == kNone || nodes_[found].kind != EntryKind::folder)
             return "no such folder in the archive";
-        entries.clear();
         const std::vector<std::uint32_t> &children = children_[nodes_[found].folder];
-        entries.reserve(children.size());
-        for (const std::uint32_t child : children)
-            entries.push_back({std::string(name_of(child)), nodes_[child].kind});
+        entries.resize(children.size());
+        std::transform(children.begin(), children.end(), entries.begin(), [&](std::uint32_t child) {
+            return FolderEntry{std::string(name_of(child)), nodes_[child].kind};
+        });
         return nullptr;
     }
 
@@ -305,7 +305,7 @@ public:
         if (found == kNone || nodes_[found].kind != EntryKind::file)
             return "no such file in the archive";
         ZipEntry entry;
-        if (const char *fault = zip_.entry(nodes_[found].directory_at, nodes_[found].number, entry))
+        if (const char *fault = zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry))
             return fault;
         reading = false;
         if (const char *reason = start(entry.size, entry.modified))

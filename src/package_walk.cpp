@@ -176,6 +176,7 @@ struct Walk {
     }
 
     const char *by_number(const std::string &root, const std::string & /*full*/,
+                          // cppcheck-suppress constParameterCallback ; a Reader, as by_name
                           const PackageLayout &layout, std::vector<FolderEntry> &entries)
     {
         const std::string tests =
@@ -294,8 +295,7 @@ int read_package(const std::vector<const char *> &folders, const char *out,
     Walk walk(package);
     walk.order = options.order;
     walk.skip_out = folder_id(out, walk.out_id) == nullptr;
-    std::string out_is;
-    walk.out_full = full_path_of(out, resolve_path(out, out_is) == nullptr);
+    walk.out_full = full_path_of(out, false);
     // As the names file shows them: "./t/" is "t".
     std::vector<std::string> given(folders.size());
     std::transform(folders.begin(), folders.end(), given.begin(), tidy_path);

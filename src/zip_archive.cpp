@@ -324,8 +324,9 @@ std::int64_t end_beyond_search(std::FILE *file)
         return -1;
     // Only a record in the first bytes of the tail is out of reach.
     for (std::size_t at = 0; at < kRecord; ++at) {
-        const unsigned comment = tail[at + 20] | (tail[at + 21] << 8U);
-        if (std::memcmp(&tail[at], "PK\x05\x06", 4) == 0 &&
+        const unsigned char *record = tail.data() + at;
+        const unsigned comment = record[20] | (record[21] << 8U);
+        if (std::memcmp(record, "PK\x05\x06", 4) == 0 &&
             from + static_cast<std::int64_t>(at) + kRecord + comment == size)
             return from + static_cast<std::int64_t>(at) + kRecord;
     }
@@ -435,7 +436,7 @@ const char *ZipReader::list(const std::function<bool(ZipEntry &)> &each)
     return io_->fault != nullptr ? io_->fault : kNotAZip;
 }
 
-const char *ZipReader::entry(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry)
+const char *ZipReader::entry_at(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry)
 {
     const unz64_file_pos at{directory_at, number};
     if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||

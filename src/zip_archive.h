@@ -70,7 +70,7 @@ public:
     const char *list(const std::function<bool(ZipEntry &)> &each);
     /// The entry, but its name, that list gave with `directory_at` and `number`, into `entry`.
     /// Returns nullptr, or the fault.
-    const char *entry(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry);
+    const char *entry_at(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry);
     /// Reads `entry`, one of list's, whole: each piece of its data to `take` in order, then
     /// checks it against its size and CRC. Returns nullptr, or the first reason: `take`'s, the
     /// system's, kNotAZip, kWrongChecksum, or kOverlaps where its data lies in that of another

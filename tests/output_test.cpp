@@ -1479,7 +1479,8 @@ const std::vector<Package> kPackages = {
      {"data/s/k.in: leads outside the folders given: case left out"},
      [] { return upload({from("data/s", "s", "1")}); }},
     // OUT inside the package: a link into it is left out before OUT holds what it names, and
-    // after, when it leads to OUT's own copy; so is one through a link to OUT.
+    // after, when it leads to OUT's own copy; so is one through a link to OUT, or through
+    // another link into it.
     {"LinksIntoOut",
      [](const fs::path &d) {
          make_case(d / "t", "1");
@@ -1490,9 +1491,14 @@ const std::vector<Package> kPackages = {
          fs::create_symlink("up", d / "v");
          fs::create_symlink("../v/.2.in", d / "t" / "k.in");
          write_file(d / "t" / "k.ans", "answer");
+         fs::create_symlink("h.in", d / "t" / "m.in");
+         write_file(d / "t" / "m.ans", "answer");
+         fs::create_symlink("../up", d / "t" / "o.in");
+         write_file(d / "t" / "o.ans", "answer");
      },
      {"-o", "up", "."}, "up", 1,
-     {"t/h.in: leads into OUT: case left out", "t/k.in: leads into OUT: case left out"},
+     {"t/h.in: leads into OUT: case left out", "t/k.in: leads into OUT: case left out",
+      "t/m.in: leads into OUT: case left out", "t/o.in: leads into OUT: case left out"},
      [] { return upload({from("t", "t", "1"), from("t", "t", "2")}); }},
     // A secret case that links to the sample is copied when the sample is given too; one that
     // leads out of the folders given is left out.
