@@ -257,6 +257,11 @@ const char *resolve_path(const char *path, std::string &full)
     return nullptr;
 }
 
+bool is_full_path(std::string_view path)
+{
+    return path.starts_with('/');
+}
+
 namespace {
 
 // Where the one link `path` leads, as link_destination tells it, into `full`.

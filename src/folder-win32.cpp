@@ -148,6 +148,14 @@ const char *folder_id(const char *path, FolderId &id)
     return nullptr;
 }
 
+bool is_full_path(std::string_view path)
+{
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && path[1] == ':' && separator(path[2]) &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return drive || (!path.empty() && separator(path.front()));
+}
+
 // A link's target is read here only by following it, through resolve_path.
 const char *link_destination(const char * /*path*/, std::string & /*full*/)
 {

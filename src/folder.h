@@ -36,6 +36,10 @@ std::string lexical_path(std::string_view path);
 /// path and its name. `path` itself where neither can be found.
 std::string full_path_of(const char *path, bool exists);
 
+/// Whether `path` starts from a root: "/" on POSIX; a drive's root, a network share's or the
+/// current drive's ("\\") on Windows.
+bool is_full_path(std::string_view path);
+
 /// Whether the path `path` names a zip: it ends in ".zip", in any case.
 bool is_zip_name(std::string_view path);
 

@@ -63,8 +63,15 @@ std::string format_upload_names(const UploadOrigin &origin, const std::vector<Na
     return text;
 }
 
-bool parse_upload_names(std::string_view text, int most, UploadOrigin &origin,
-                        std::vector<std::array<std::string, 2>> &copied_from)
+std::string path_from_out(std::string_view started, std::string_view shown, std::string_view out)
+{
+    if (is_full_path(shown))
+        return relative_path(out, lexical_path(shown));
+    return lexical_path(join_path(started, shown));
+}
+
+bool parse_upload_names(std::string_view text, int most, std::string_view out,
+                        UploadOrigin &origin, std::vector<std::array<std::string, 2>> &copied_from)
 {
     int line_number = 0;
     bool started = false;
@@ -92,8 +99,8 @@ bool parse_upload_names(std::string_view text, int most, UploadOrigin &origin,
         if (copied_from.size() <= static_cast<std::size_t>(n))
             copied_from.resize(static_cast<std::size_t>(n) + 1);
         copied_from[static_cast<std::size_t>(n)] = {
-            lexical_path(join_path(origin.started, line.substr(tab + 1, tab2 - tab - 1))),
-            lexical_path(join_path(origin.started, line.substr(tab2 + 1)))};
+            path_from_out(origin.started, line.substr(tab + 1, tab2 - tab - 1), out),
+            path_from_out(origin.started, line.substr(tab2 + 1), out)};
     });
     return text.starts_with(kNamesHeader) && !origin.folders.empty() && started;
 }
@@ -181,7 +188,7 @@ bool read_names_file(std::vector<NamedCase> &listed)
         return true;
     UploadOrigin origin;
     std::vector<std::array<std::string, 2>> copied_from;
-    if (parse_upload_names(text, 0, origin, copied_from)) {
+    if (parse_upload_names(text, 0, "", origin, copied_from)) {
         report_error(kNamesFile, "an upload made by -o, not a folder converted in place: nothing "
                                  "renamed");
         return false;

@@ -51,9 +51,14 @@ UploadOrigin upload_origin(const std::vector<std::string> &folders, const std::s
 std::string format_upload_names(const UploadOrigin &origin, const std::vector<NamedCase> &cases,
                                 std::string_view eol);
 
+/// The path from OUT, whose full path is `out`, of a case file shown as `shown` by a run
+/// started in `started` (a path from OUT), however it was typed: "../data/1.in" for
+/// "data/1.in" and for "/home/ann/p/data/1.in" alike.
+std::string path_from_out(std::string_view started, std::string_view shown, std::string_view out);
+
 /// Reads an upload's names file back: where it was made from, and the files of each case up to
-/// `most`, by number (the input, then the answer), as paths from OUT; empty where the file does
-/// not say. A number past `most` is passed over: no number read sizes anything. Returns false
-/// where `text` is no upload's names file.
-bool parse_upload_names(std::string_view text, int most, UploadOrigin &origin,
-                        std::vector<std::array<std::string, 2>> &copied_from);
+/// `most`, by number (the input, then the answer), as paths from OUT (path_from_out, OUT's full
+/// path `out`); empty where the file does not say. A number past `most` is passed over: no
+/// number read sizes anything. Returns false where `text` is no upload's names file.
+bool parse_upload_names(std::string_view text, int most, std::string_view out,
+                        UploadOrigin &origin, std::vector<std::array<std::string, 2>> &copied_from);

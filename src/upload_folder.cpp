@@ -48,15 +48,21 @@ class FolderSink final : public UploadSink {
         std::vector<NamedCase> numbered;
         std::transform(package.cases.begin(), package.cases.end(), std::back_inserter(numbered),
                        [](const UploadCase &c) { return c.shown; });
-        const std::string out_full = full_path_of(out_, existed_);
+        out_full_ = full_path_of(out_, existed_);
         std::vector<std::string> folders(package.roots.size());
         std::transform(package.roots.begin(), package.roots.end(), folders.begin(),
-                       [&](const std::string &root) { return relative_path(out_full, root); });
+                       [&](const std::string &root) { return relative_path(out_full_, root); });
         std::string here;
         (void)resolve_path(".", here);
-        origin_ = upload_origin(folders, relative_path(out_full, here));
+        origin_ = upload_origin(folders, relative_path(out_full_, here));
         names_ = format_upload_names(origin_, numbered, kLineEnd);
         count_ = static_cast<int>(numbered.size());
+        sources_.assign(1, {});
+        std::transform(numbered.begin(), numbered.end(), std::back_inserter(sources_),
+                       [&](const NamedCase &c) {
+                           return std::array{path_from_out(origin_.started, c.input, out_full_),
+                                             path_from_out(origin_.started, c.answer, out_full_)};
+                       });
         held_ = held_files({}, count_);
         return !existed_ || claim_existing();
     }
@@ -71,7 +77,7 @@ class FolderSink final : public UploadSink {
             states[i].held = held_.has(f.of->shown.number, f.input);
             states[i].same_source =
                 n < copied_from_.size() && copied_from_[n][f.input ? 0 : 1] ==
-                                               lexical_path(join_path(origin_.started, f.shown()));
+                                               path_from_out(origin_.started, f.shown(), out_full_);
         }
         look_at_both_sides(files, states);
         const std::vector<std::size_t> stale = copies_to_make(states);
@@ -171,9 +177,13 @@ class FolderSink final : public UploadSink {
         const std::string names_path = join_path(out_, kNamesFile);
         const bool readable = read_own_file(names_path.c_str(), found, kept_) == nullptr && found;
         UploadOrigin kept_origin;
-        (void)parse_upload_names(kept_, count_, kept_origin, copied_from_);
+        // One case past this run's, for an upload of more cases to be told from this one.
+        (void)parse_upload_names(kept_, count_ + 1, out_full_, kept_origin, copied_from_);
         // Without its names file, an OUT holds only what a run cut before writing it left.
-        const bool named = readable && kept_origin.folders == origin_.folders;
+        // With it, OUT is this command's where it was made from the same FOLDERs, or from the
+        // very files this run copies, in the same order, however the FOLDERs were named.
+        const bool named =
+            readable && (kept_origin.folders == origin_.folders || copied_from_ == sources_);
         if (held_.ours && found && !named) {
             report_error(std::string(out_) + " holds the cases of other folders",
                          std::string("nothing copied; remove ") + out_ + ", or name another OUT");
@@ -294,10 +304,13 @@ class FolderSink final : public UploadSink {
     bool incomplete_ = false; ///< a copy failed: OUT lacks it, and gets no .info
     int count_ = 0;
     UploadOrigin origin_;
-    std::string names_; ///< the names file this run writes
+    std::string out_full_; ///< OUT's full path, or the one it will have once made
+    std::string names_;    ///< the names file this run writes
     std::string kept_;  ///< the one OUT holds
     HeldFiles held_;
     std::vector<std::array<std::string, 2>> copied_from_;
+    /// The files this run copies, by number (none at 0), as copied_from_ holds them.
+    std::vector<std::array<std::string, 2>> sources_;
     std::vector<PendingCopy> batch_;
 };
 

@@ -1238,6 +1238,32 @@ const std::vector<Package> kPackages = {
          return upload({from("sample", "sample", "1"), from("sample", "sample", "2")});
      },
      {"write " + native("../upload/.caseconv-names") + ": cases 1 to 2"}, true, "data"},
+    // The same files, from the FOLDERs named another way: the names file alone is written.
+    {"RefreshRootThenItsTwoFolders",
+     [](const fs::path &d) {
+         make_package(d);
+         run_tool(d, "", {"-o", "upload"});
+     },
+     {"-o", "upload", "data" + kSep + "sample", "data" + kSep + "secret"}, "upload", 0, {},
+     [] { return upload(sample() + groups()); },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 11"}, true},
+    {"RefreshDataThenTheRoot",
+     [](const fs::path &d) {
+         make_package(d);
+         run_tool(d, "", {"-o", "upload", "data"});
+     },
+     {"-o", "upload"}, "upload", 0, {}, [] { return upload(sample() + groups()); },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 11"}, true},
+    // One case fewer from other FOLDERs is another upload.
+    {"RefreshOfFewerCasesOfTheSameFiles",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "u/2.in", "u/2.ans"});
+         run_tool(d, "", {"-o", "upload", "t", "u"});
+     },
+     {"-o", "upload", "t"}, "upload", 2,
+     {"upload holds the cases of other folders: nothing copied; remove upload, or name another "
+      "OUT"},
+     nullptr},
     {"RefreshOfOtherFolders",
      [](const fs::path &d) {
          make_package(d);
@@ -1783,3 +1809,31 @@ TEST(OutputUploadFolder, IsNoFolderConvertedInPlace)
 
 } // namespace
 
+
+// The same FOLDERs typed as full paths, then as before: the same files, so only the names
+// file, which shows them as typed, is written again.
+TEST(OutputRefresh, SameFoldersTypedAsFullPathsCopyNothing)
+{
+    TempDir dir;
+    make_package(dir.path());
+    if (!keeps_set_times(dir.path()))
+        GTEST_SKIP() << "this file system does not keep the times a program sets";
+    const std::vector<std::string> relative = {"data" + kSep + "sample", "data" + kSep + "secret"};
+    const std::vector<std::string> full = {utf8_name(dir.path() / "data" / "sample"),
+                                           utf8_name(dir.path() / "data" / "secret")};
+    ASSERT_EQ(run_tool(dir.path(), "", std::vector<std::string>{"-o", "upload"} + relative).status, 0);
+    const auto copies = [&] {
+        Snapshot s = snapshot(dir.path() / "upload");
+        s.erase(".caseconv-names");
+        return s;
+    };
+    const Snapshot was = copies();
+    for (const auto *folders : {&full, &relative}) {
+        const ToolRun run =
+            run_tool(dir.path(), "", std::vector<std::string>{"-v", "-o", "upload"} + *folders);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "write " + native("upload/.caseconv-names") + ": cases 1 to 11" + kEol);
+        EXPECT_EQ(copies(), was);
+    }
+}
