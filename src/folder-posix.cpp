@@ -412,6 +412,19 @@ const char *rename_replacing(const char *from, const char *to)
     return rename(from, to) == 0 ? nullptr : system_reason(errno);
 }
 
+const char *set_modified(std::FILE *file, std::int64_t since_1970)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(since_1970), 0}};
+    if (std::fflush(file) != 0 || futimens(fileno(file), times) != 0)
+        return system_reason(errno);
+    return nullptr;
+}
+
+FileStamp stamp_at(std::uint64_t size, std::int64_t since_1970)
+{
+    return {size, since_1970 * 1000000000};
+}
+
 std::int64_t unix_seconds(const FileStamp &stamp)
 {
     constexpr std::int64_t kBillion = 1000000000;

@@ -292,12 +292,32 @@ const char *rename_replacing(const char *from, const char *to)
                : system_reason(GetLastError());
 }
 
+namespace {
+
+// FILETIME counts tenths of a microsecond since 1601.
+constexpr std::int64_t kTicks = 10000000;
+constexpr std::int64_t kTo1970 = 11644473600;
+
+} // namespace
+
 std::int64_t unix_seconds(const FileStamp &stamp)
 {
-    // FILETIME counts tenths of a microsecond since 1601.
-    constexpr std::int64_t kTicks = 10000000;
-    constexpr std::int64_t kTo1970 = 11644473600;
     return stamp.modified / kTicks - kTo1970;
+}
+
+FileStamp stamp_at(std::uint64_t size, std::int64_t since_1970)
+{
+    return {size, (since_1970 + kTo1970) * kTicks};
+}
+
+const char *set_modified(std::FILE *file, std::int64_t since_1970)
+{
+    if (std::fflush(file) != 0)
+        return system_reason(stream_error_code());
+    const auto ticks = static_cast<unsigned long long>((since_1970 + kTo1970) * kTicks);
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return SetFileTime(handle, nullptr, nullptr, &time) ? nullptr : system_reason(GetLastError());
 }
 
 namespace {

@@ -165,6 +165,13 @@ const char *create_to_write(const char *temp, std::FILE *&file);
 /// nullptr, or the system's reason.
 const char *close_on_disk(std::FILE *file);
 
+/// Gives `file`, open to write and written whole, the modification time `since_1970` (seconds,
+/// UTC), as copy_to_temp gives a copy its source's. Returns nullptr, or the system's reason.
+const char *set_modified(std::FILE *file, std::int64_t since_1970);
+
+/// The stamp stamp_files gives a file of `size` bytes modified at `since_1970` (seconds, UTC).
+FileStamp stamp_at(std::uint64_t size, std::int64_t since_1970);
+
 /// Closes `file`, a copy made with create_to_write to be renamed into place: on Windows it is
 /// flushed to the disk first, as copy_to_temp's copies are; on POSIX sync_folder does that for
 /// many at once. Returns nullptr, or the system's reason.

@@ -256,11 +256,18 @@ public:
         return "leads through too many links";
     }
 
-    // An entry has no file stamp to compare with the copy's.
+    // An entry's size and time, which its copy is given, as a file's stamp.
     void stamps(const std::vector<std::string_view> &paths,
                 std::vector<std::optional<FileStamp>> &stamps) const override
     {
         stamps.assign(paths.size(), std::nullopt);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::uint32_t found = find(key_of(std::string(paths[i])));
+            ZipEntry entry;
+            if (found != kNone && nodes_[found].kind == EntryKind::file &&
+                zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry) == nullptr)
+                stamps[i] = stamp_at(entry.size, entry.modified);
+        }
     }
 
     const char *verify(const std::string &path) const override
@@ -279,14 +286,22 @@ public:
         // Written in the pieces read, each whole: a buffer would only copy them once more.
         (void)std::setvbuf(file, nullptr, _IONBF, 0);
         bool reading = false;
+        std::int64_t modified = 0;
         const char *reason = read(
-            from, [](std::uint64_t, std::int64_t) { return nullptr; },
+            from,
+            [&](std::uint64_t, std::int64_t time) {
+                modified = time;
+                return nullptr;
+            },
             [&](std::string_view bytes) {
                 return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
                            ? nullptr
                            : system_reason(stream_error_code());
             },
             reading);
+        // The entry's time on the copy: a refresh takes a copy with it as up to date.
+        if (reason == nullptr)
+            reason = set_modified(file, modified);
         const char *closed = close_copy(file);
         if (reason == nullptr)
             reason = closed;

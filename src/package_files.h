@@ -33,7 +33,8 @@ public:
     virtual const char *resolve(const std::string &path, const std::vector<std::string> &roots,
                                 const std::string &out, std::string &target) const = 0;
     /// The stamp of each of `paths`, into `stamps`, for a copy to be compared with its source;
-    /// nullopt where there is none to trust: a zip's entries have none.
+    /// nullopt where there is none to trust. A zip's entry's is its size and its time, which
+    /// copy_to_temp gives its copy.
     virtual void stamps(const std::vector<std::string_view> &paths,
                         std::vector<std::optional<FileStamp>> &stamps) const = 0;
     /// Reads the file `path` through, for a damaged one to be found before anything is

@@ -1837,3 +1837,34 @@ TEST(OutputRefresh, SameFoldersTypedAsFullPathsCopyNothing)
         EXPECT_EQ(copies(), was);
     }
 }
+
+// A zip FOLDER into a folder OUT: with nothing changed, nothing is copied; a new zip of the
+// package with one answer fixed to the same size, and so a new time, copies that answer
+// alone; either way OUT is what a fresh run makes.
+TEST(OutputRefresh, ZipFolderCopiesOnlyWhatChanged)
+{
+    TempDir dir;
+    if (!keeps_set_times(dir.path()))
+        GTEST_SKIP() << "this file system does not keep the times a program sets";
+    std::vector<TestEntry> entries = {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "d"}};
+    write_test_zip(dir.path() / "pkg.zip", entries);
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up", "pkg.zip"}).status, 0);
+    const auto fresh = [&] {
+        EXPECT_EQ(run_tool(dir.path(), "", {"-o", "fresh", "pkg.zip"}).status, 0);
+        Snapshot made = snapshot(dir.path() / "fresh");
+        fs::remove_all(dir.path() / "fresh");
+        return made;
+    };
+    const ToolRun again = run_tool(dir.path(), "", {"-v", "-o", "up", "pkg.zip"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(snapshot(dir.path() / "up"), fresh());
+
+    entries[3] = {"2.ans", "D", 0, false, 0, 0x5a210001};
+    write_test_zip(dir.path() / "pkg.zip", entries);
+    const ToolRun changed = run_tool(dir.path(), "", {"-v", "-o", "up", "pkg.zip"});
+    EXPECT_EQ(changed.status, 0);
+    EXPECT_EQ(changed.out, "copy " + native("pkg.zip/2.ans") + " " + native("up/.2.out") + kEol +
+                               "write .info: 2, 1000" + kEol);
+    EXPECT_EQ(snapshot(dir.path() / "up"), fresh());
+}
