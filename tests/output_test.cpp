@@ -1521,6 +1521,9 @@ const std::vector<Package> kPackages = {
          write_file(d / "t" / "m.ans", "answer");
          fs::create_symlink("../up", d / "t" / "o.in");
          write_file(d / "t" / "o.ans", "answer");
+         // sshfs refuses to read some links (EPERM), which cannot_hold tells.
+         for (const char *link : {"h.in", "k.in", "m.in", "o.in"})
+             (void)fs::read_symlink(d / "t" / link);
      },
      {"-o", "up", "."}, "up", 1,
      {"t/h.in: leads into OUT: case left out", "t/k.in: leads into OUT: case left out",
