@@ -65,8 +65,10 @@ std::string format_upload_names(const UploadOrigin &origin, const std::vector<Na
 
 std::string path_from_out(std::string_view started, std::string_view shown, std::string_view out)
 {
+    // A full path as typed, its drive and all: lexical_path takes a drive's colon for a
+    // separator on Windows.
     if (is_full_path(shown))
-        return relative_path(out, lexical_path(shown));
+        return relative_path(out, shown);
     return lexical_path(join_path(started, shown));
 }
 
