@@ -26,9 +26,9 @@ std::string folder_of(const std::string &out)
     return cut == std::string::npos ? "." : out.substr(0, cut + 1);
 }
 
-bool is_upload_entry(const std::string &name)
+bool is_upload_entry(const ZipEntry &entry)
 {
-    return dotted_number(name) != 0 || name == ".info";
+    return dotted_number(entry.name) != 0 || entry.name == ".info";
 }
 
 class ZipSink final : public UploadSink {
@@ -61,11 +61,10 @@ class ZipSink final : public UploadSink {
             return refuse(std::string("cannot replace ") + out_,
                           reason + std::string(": nothing written"));
         if (found) {
-            std::vector<std::string> names;
-            if (const char *fault = list_zip(old, names))
+            if (const char *fault = list_zip(old, old_))
                 return refuse(std::string("cannot replace ") + out_,
                               fault + std::string(": nothing written"));
-            if (!std::all_of(names.begin(), names.end(), is_upload_entry))
+            if (!std::all_of(old_.begin(), old_.end(), is_upload_entry))
                 return refuse(std::string(out_) + " holds files that are not an upload's",
                               "nothing written; -o replaces only a zip it made");
         }
@@ -81,7 +80,14 @@ class ZipSink final : public UploadSink {
         return true;
     }
 
-    std::vector<CaseFile> plan(const Package &package) override { return case_files(package); }
+    std::vector<CaseFile> plan(const Package &package) override
+    {
+        std::vector<CaseFile> files = case_files(package);
+        unchanged_ = holds_already(files);
+        if (unchanged_)
+            files.clear();
+        return files;
+    }
 
     Step begin() override { return Step::ok; }
 
@@ -108,8 +114,12 @@ class ZipSink final : public UploadSink {
 
     // .info as a run on Windows writes it, wherever the zip is made: the same cases give the
     // same bytes.
+    // With nothing changed, the zip is left as it is, not written nor its time changed; the
+    // temporary zip begun goes with the sink.
     Step finish(int count) override
     {
+        if (unchanged_)
+            return Step::ok;
         if (!options_.dry_run) {
             const char *why = zip_->add(".info", newest_, info_text(count, "\r\n"));
             if (why == nullptr)
@@ -127,6 +137,35 @@ class ZipSink final : public UploadSink {
 
   private:
     bool listed() const { return options_.dry_run || options_.verbose; }
+
+    // Whether the zip there holds `files` already, each entry by its name, its size and its
+    // time (to the zip's two seconds) as its source's, then .info of their count: as rsync
+    // takes a copy.
+    bool holds_already(const std::vector<CaseFile> &files) const
+    {
+        if (old_.size() != files.size() + 1)
+            return false;
+        std::vector<std::optional<FileStamp>> stamps;
+        for (std::size_t first = 0; first < files.size();) {
+            // Those of one source are looked at together.
+            std::size_t last = first;
+            std::vector<std::string_view> paths;
+            for (; last < files.size() && files[last].of->files == files[first].of->files; ++last)
+                paths.push_back(files[last].source());
+            files[first].of->files->stamps(paths, stamps);
+            for (std::size_t i = first; i < last; ++i) {
+                const std::optional<FileStamp> &s = stamps[i - first];
+                const ZipEntry &entry = old_[i];
+                if (!s || entry.name != files[i].dotted() || entry.size != s->size ||
+                    entry.modified != zip_time(unix_seconds(*s)))
+                    return false;
+            }
+            first = last;
+        }
+        const ZipEntry &info = old_.back();
+        const int count = static_cast<int>(files.size() / 2);
+        return info.name == ".info" && info.size == info_text(count, "\r\n").size();
+    }
 
     // Whatever fails, the zip that was there stays as it was.
     void abandon()
@@ -148,6 +187,8 @@ class ZipSink final : public UploadSink {
     const RunOptions &options_;
     std::optional<ZipWriter> zip_;
     std::int64_t newest_ = 0;
+    std::vector<ZipEntry> old_; ///< the entries of the zip there
+    bool unchanged_ = false;
 };
 
 } // namespace

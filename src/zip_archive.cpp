@@ -523,11 +523,27 @@ const char *ZipReader::read(const ZipEntry &entry,
     return closed != UNZ_OK || total != entry.size ? kNotAZip : nullptr;
 }
 
-const char *list_zip(std::FILE *file, std::vector<std::string> &names)
+const char *list_zip(std::FILE *file, std::vector<ZipEntry> &entries)
 {
     ZipReader zip(file);
     return zip.list([&](ZipEntry &e) {
-        names.push_back(std::move(e.name));
+        entries.push_back(std::move(e));
         return true;
     });
+}
+
+std::int64_t zip_time(std::int64_t since_1970)
+{
+    const uLong dos = dos_time(since_1970);
+    const auto bits = [dos](unsigned from, unsigned long mask) {
+        return static_cast<int>((dos >> from) & mask);
+    };
+    tm_unz t{};
+    t.tm_sec = bits(0, 31) * 2;
+    t.tm_min = bits(5, 63);
+    t.tm_hour = bits(11, 31);
+    t.tm_mday = bits(16, 31);
+    t.tm_mon = bits(21, 15) - 1;
+    t.tm_year = bits(25, 127) + 1980;
+    return unix_time(t);
 }

@@ -1709,6 +1709,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZipOuts, ::testing::ValuesIn(kZipOuts),
 // Each entry has its file's modification time, in UTC to two seconds, whatever the clock says
 // and wherever the zip is made: the same cases give the same bytes. .info has the newest. A
 // time before 1980, which MS-DOS cannot hold, is its first.
+// The same command again with nothing changed leaves the zip as it is, to its time, and says
+// nothing; an answer fixed to the same size, with another time (here an older one, so that
+// the newest, .info's, stays), makes it afresh, as a fresh run makes it.
+TEST(ZipOut, LeftAsItIsWhereNothingChanged)
+{
+    TempDir dir;
+    make_case(dir.path() / "t", "1");
+    make_case(dir.path() / "t", "2");
+    const fs::path zip = dir.path() / "up.zip";
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
+    const auto long_ago = fs::last_write_time(zip) - std::chrono::hours(24 * 365);
+    fs::last_write_time(zip, long_ago);
+    const std::string was = read_file(zip);
+    for (const char *mode : {"-n", "-v"}) {
+        const ToolRun again = run_tool(dir.path(), "", {mode, "-o", "up.zip", "t"});
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(again.out, "") << mode;
+        EXPECT_EQ(read_file(zip), was);
+        EXPECT_EQ(fs::last_write_time(zip), long_ago) << "the zip was written again";
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / ".up.zip.caseconv-temp"));
+
+    const fs::path fixed = dir.path() / "t" / "2.ans";
+    const std::string answer = read_file(fixed);
+    write_file(fixed, std::string(answer.size(), 'x'));
+    fs::last_write_time(fixed, fs::last_write_time(fixed) - std::chrono::hours(24));
+    const ToolRun changed = run_tool(dir.path(), "", {"-o", "up.zip", "t"});
+    EXPECT_EQ(changed.status, 0);
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "fresh.zip", "t"}).status, 0);
+    EXPECT_EQ(read_file(zip), read_file(dir.path() / "fresh.zip"));
+    EXPECT_NE(read_file(zip), was);
+}
+
 TEST(ZipOut, EntriesHaveTheirFilesTimes)
 {
     using namespace std::chrono;
