@@ -4,6 +4,8 @@
 #include "info_file.h"
 #include "zip_archive.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -80,19 +82,38 @@ class ZipSink final : public UploadSink {
         return true;
     }
 
+    // The entries whose data is new: those of the zip there that are already their sources'
+    // are carried over as they are stored, never compressed again.
     std::vector<CaseFile> plan(const Package &package) override
     {
-        std::vector<CaseFile> files = case_files(package);
-        unchanged_ = holds_already(files);
-        if (unchanged_)
-            files.clear();
-        return files;
+        files_ = case_files(package);
+        carried_ = entries_held(files_);
+        const int count = static_cast<int>(files_.size() / 2);
+        unchanged_ = old_.size() == files_.size() + 1 &&
+                     std::all_of(carried_.begin(), carried_.end(), [](bool c) { return c; }) &&
+                     old_.back().name == ".info" &&
+                     old_.back().size == info_text(count, "\r\n").size();
+        // An entry is carried into a zip made anew only where its source's bytes are its own
+        // too, as cases renumbered may meet files of the same size and time, and where its
+        // data passes its CRC: the zip there may have been changed by hand.
+        if (!unchanged_ && std::any_of(carried_.begin(), carried_.end(), [](bool c) { return c; }))
+            open_old();
+        for (std::size_t i = 0; i < files_.size() && !unchanged_; ++i)
+            carried_[i] = carried_[i] && old_zip_ && holds_bytes_of(files_[i], old_[i]) &&
+                          old_zip_->read(old_[i], [](std::string_view) { return nullptr; }) == nullptr;
+        std::vector<CaseFile> needed;
+        for (std::size_t i = 0; i < files_.size() && !unchanged_; ++i)
+            if (!carried_[i])
+                needed.push_back(files_[i]);
+        return needed;
     }
 
     Step begin() override { return Step::ok; }
 
     Step put(const CaseFile &file) override
     {
+        if (const Step carried = carry_up_to(&file); carried != Step::ok)
+            return carried;
         const std::string name = file.dotted();
         const std::string shown = copy_line(file, join_path(path_, name));
         if (!options_.dry_run) {
@@ -120,11 +141,15 @@ class ZipSink final : public UploadSink {
     {
         if (unchanged_)
             return Step::ok;
+        if (const Step carried = carry_up_to(nullptr); carried != Step::ok)
+            return carried;
         if (!options_.dry_run) {
             const char *why = zip_->add(".info", newest_, info_text(count, "\r\n"));
             if (why == nullptr)
                 why = zip_->finish();
             zip_.reset();
+            // Windows replaces no file that is open.
+            old_zip_.reset();
             if (why == nullptr)
                 why = rename_replacing(temp_.c_str(), out_);
             if (why != nullptr)
@@ -138,13 +163,12 @@ class ZipSink final : public UploadSink {
   private:
     bool listed() const { return options_.dry_run || options_.verbose; }
 
-    // Whether the zip there holds `files` already, each entry by its name, its size and its
-    // time (to the zip's two seconds) as its source's, then .info of their count: as rsync
-    // takes a copy.
-    bool holds_already(const std::vector<CaseFile> &files) const
+    // Which of `files` the zip there holds already, each as the entry of its name, deflated,
+    // whose size and time (to the zip's two seconds) are its source's: the quick check a
+    // folder OUT makes. Notes the newest time among them, .info's.
+    std::vector<bool> entries_held(const std::vector<CaseFile> &files)
     {
-        if (old_.size() != files.size() + 1)
-            return false;
+        std::vector<bool> held(files.size());
         std::vector<std::optional<FileStamp>> stamps;
         for (std::size_t first = 0; first < files.size();) {
             // Those of one source are looked at together.
@@ -155,22 +179,71 @@ class ZipSink final : public UploadSink {
             files[first].of->files->stamps(paths, stamps);
             for (std::size_t i = first; i < last; ++i) {
                 const std::optional<FileStamp> &s = stamps[i - first];
-                const ZipEntry &entry = old_[i];
-                if (!s || entry.name != files[i].dotted() || entry.size != s->size ||
-                    entry.modified != zip_time(unix_seconds(*s)))
-                    return false;
+                held[i] = s && i < old_.size() && old_[i].name == files[i].dotted() &&
+                          old_[i].method == 8 && old_[i].size == s->size &&
+                          old_[i].modified == zip_time(unix_seconds(*s));
+                if (held[i])
+                    newest_ = std::max(newest_, unix_seconds(*s));
             }
             first = last;
         }
-        const ZipEntry &info = old_.back();
-        const int count = static_cast<int>(files.size() / 2);
-        return info.name == ".info" && info.size == info_text(count, "\r\n").size();
+        return held;
+    }
+
+    // Opens the zip there to carry entries over from; where it cannot be, none are.
+    void open_old()
+    {
+        bool found = false;
+        std::FILE *old = nullptr;
+        FileStamp stamp;
+        if (open_to_read(out_, found, old, stamp) == nullptr && found)
+            old_zip_.emplace(old);
+    }
+
+    // Whether the CRC of `file`'s source is `entry`'s: the source read through.
+    static bool holds_bytes_of(const CaseFile &file, const ZipEntry &entry)
+    {
+        uLong crc = crc32(0, nullptr, 0);
+        bool reading = false;
+        const char *why = file.of->files->read(
+            file.source(), [](std::uint64_t, std::int64_t) { return nullptr; },
+            [&](std::string_view bytes) {
+                crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()), bytes.size());
+                return nullptr;
+            },
+            reading);
+        return why == nullptr && crc == entry.crc;
+    }
+
+    // Writes the entries carried over that come before `file` in the upload, or all that are
+    // left where it is nullptr.
+    Step carry_up_to(const CaseFile *file)
+    {
+        for (; next_ < files_.size(); ++next_) {
+            const CaseFile &f = files_[next_];
+            if (file != nullptr && f.of == file->of && f.input == file->input) {
+                ++next_;
+                break;
+            }
+            if (!carried_[next_] || options_.dry_run)
+                continue;
+            const ZipEntry &entry = old_[next_];
+            const char *why = zip_->add_deflated(
+                f.dotted().c_str(), entry,
+                [&](const std::function<const char *(std::string_view)> &write) {
+                    return old_zip_->read_stored(entry, write);
+                });
+            if (why != nullptr)
+                return give_up(std::string("cannot write ") + out_, why);
+        }
+        return Step::ok;
     }
 
     // Whatever fails, the zip that was there stays as it was.
     void abandon()
     {
         zip_.reset();
+        old_zip_.reset();
         (void)remove_file(temp_.c_str());
     }
 
@@ -188,6 +261,10 @@ class ZipSink final : public UploadSink {
     std::optional<ZipWriter> zip_;
     std::int64_t newest_ = 0;
     std::vector<ZipEntry> old_; ///< the entries of the zip there
+    std::optional<ZipReader> old_zip_;
+    std::vector<CaseFile> files_; ///< every file of the upload, in its order
+    std::vector<bool> carried_;   ///< which of files_ the zip there holds already
+    std::size_t next_ = 0;        ///< the first of files_ not yet written
     bool unchanged_ = false;
 };
 

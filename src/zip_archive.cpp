@@ -296,6 +296,29 @@ const char *ZipWriter::add(const char *name, std::int64_t modified, std::string_
     return reason != nullptr ? reason : end();
 }
 
+const char *ZipWriter::add_deflated(
+    const char *name, const ZipEntry &entry,
+    const std::function<const char *(const std::function<const char *(std::string_view)> &)> &fill)
+{
+    if (zip_ == nullptr)
+        return reason_of(ZIP_INTERNALERROR, *io_);
+    zip_fileinfo info{};
+    info.dosDate = dos_time(entry.modified);
+    // What deflating found, which raw data cannot tell.
+    info.internal_fa = entry.attributes;
+    // The same headers as begin's, the data taken as it is: raw.
+    const int zip64 = entry.size >= 0xFFFF0000 ? 1 : 0;
+    int code = zipOpenNewFileInZip4_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS,
+                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
+    if (code != ZIP_OK)
+        return reason_of(code, *io_);
+    if (const char *reason = fill([this](std::string_view bytes) { return write(bytes); }))
+        return reason;
+    code = zipCloseFileInZipRaw64(zip_, entry.size, entry.crc);
+    return code == ZIP_OK ? nullptr : reason_of(code, *io_);
+}
+
 const char *ZipWriter::finish()
 {
     if (zip_ == nullptr)
@@ -400,6 +423,8 @@ int current_entry(unzFile zip, ZipEntry &entry, char *name, std::size_t room)
     entry.number = at.num_of_file;
     entry.method = static_cast<unsigned>(info.compression_method);
     entry.encrypted = (info.flag & 1U) != 0;
+    entry.crc = static_cast<std::uint32_t>(info.crc);
+    entry.attributes = static_cast<unsigned>(info.internal_fa);
     return UNZ_OK;
 }
 
@@ -521,6 +546,32 @@ const char *ZipReader::read(const ZipEntry &entry,
     if (closed == UNZ_CRCERROR)
         return kWrongChecksum;
     return closed != UNZ_OK || total != entry.size ? kNotAZip : nullptr;
+}
+
+const char *ZipReader::read_stored(const ZipEntry &entry,
+                                   const std::function<const char *(std::string_view)> &take)
+{
+    const unz64_file_pos at{entry.directory_at, entry.number};
+    int method = 0;
+    int level = 0;
+    if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
+        unzOpenCurrentFile2(zip_, &method, &level, 1) != UNZ_OK)
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip_);
+    (void)unzCloseCurrentFile(zip_);
+    // Straight from the file: minizip's raw reads stop at the uncompressed size.
+    static char buffer[1 << 20];
+    if (fseeko64(io_->file, static_cast<off64_t>(start), SEEK_SET) != 0)
+        return system_reason(stream_error_code());
+    for (std::uint64_t left = entry.compressed; left > 0;) {
+        const std::size_t n = std::fread(buffer, 1, std::min<std::uint64_t>(left, sizeof buffer), io_->file);
+        if (n == 0)
+            return std::ferror(io_->file) != 0 ? system_reason(stream_error_code()) : kNotAZip;
+        left -= n;
+        if (const char *reason = take(std::string_view(buffer, n)))
+            return reason;
+    }
+    return nullptr;
 }
 
 const char *list_zip(std::FILE *file, std::vector<ZipEntry> &entries)

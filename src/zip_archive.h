@@ -9,6 +9,7 @@
 #include <vector>
 
 struct ZipIo;
+struct ZipEntry;
 
 /// Writes a zip file an entry at a time, each compressed, in the order added. The bytes depend
 /// on the names, times and contents alone: two zips of the same entries are the same file.
@@ -31,6 +32,12 @@ public:
     const char *end();
     /// Adds the entry `name`, modified at `modified`, holding `bytes`.
     const char *add(const char *name, std::int64_t modified, std::string_view bytes);
+    /// Adds an entry of another zip of this writer's as it is stored: named `name`, as `entry`
+    /// otherwise, its data deflated already, which `fill` gives to `write` in pieces. Returns
+    /// nullptr, or the reason.
+    const char *add_deflated(const char *name, const ZipEntry &entry,
+                             const std::function<const char *(
+                                 const std::function<const char *(std::string_view)> &write)> &fill);
     /// Writes the central directory, makes sure the zip is on the disk, and closes it. Returns
     /// nullptr, or the reason.
     const char *finish();
@@ -53,6 +60,8 @@ struct ZipEntry {
     std::uint64_t number = 0;       ///< its place in the central directory
     unsigned method = 0;            ///< how its data is compressed: 0 stored, 8 deflated
     bool encrypted = false;
+    std::uint32_t crc = 0;  ///< its data's, uncompressed, as the zip says
+    unsigned attributes = 0; ///< its internal attributes: 1 where its compressor found text
 };
 
 /// Reads a zip's entries, any of them at any time, holding nothing but the entry read.
@@ -77,6 +86,11 @@ public:
     /// entry read before.
     const char *read(const ZipEntry &entry,
                      const std::function<const char *(std::string_view)> &take);
+
+    /// Reads `entry`'s data as the zip stores it, compressed, each piece to `take` in order.
+    /// Returns nullptr, or the first reason: `take`'s, the system's, or kNotAZip.
+    const char *read_stored(const ZipEntry &entry,
+                            const std::function<const char *(std::string_view)> &take);
 
 private:
     ZipIo *io_;

@@ -1743,6 +1743,93 @@ TEST(ZipOut, LeftAsItIsWhereNothingChanged)
     EXPECT_NE(read_file(zip), was);
 }
 
+// A zip OUT refreshed after a change: the entries whose data is new are listed, the rest
+// carried over as stored, and the zip is byte for byte what a fresh run makes.
+struct ZipOutRefresh {
+    const char *name;
+    std::function<void(const fs::path &dir)> change; // after the cases t/1, t/2, t/10 and a run
+    std::vector<std::string> listed;                 // as -v lists them, paths with '/'
+};
+
+void PrintTo(const ZipOutRefresh &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ZipOutRefreshes : public ::testing::TestWithParam<ZipOutRefresh> {};
+
+TEST_P(ZipOutRefreshes, CopyOnlyWhatChanged)
+{
+    const ZipOutRefresh &row = GetParam();
+    TempDir dir;
+    for (const char *base : {"1", "2", "10"})
+        make_case(dir.path() / "t", base);
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "t"}).status, 0);
+    row.change(dir.path());
+    std::string listed;
+    for (const std::string &l : row.listed)
+        listed += native(l) + kEol;
+    const ToolRun dry = run_tool(dir.path(), "", {"-n", "-o", "up.zip", "t"});
+    const ToolRun run = run_tool(dir.path(), "", {"-v", "-o", "up.zip", "t"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, listed);
+    EXPECT_EQ(dry.out, run.out) << "the dry run foresaw other copies";
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "fresh.zip", "t"}).status, 0);
+    EXPECT_EQ(read_file(dir.path() / "up.zip"), read_file(dir.path() / "fresh.zip"));
+}
+
+// Another file of the same size, an older time than any.
+void replace_keeping_size(const fs::path &file)
+{
+    const std::string was = read_file(file);
+    write_file(file, std::string(was.size(), 'x'));
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24));
+}
+
+const std::vector<ZipOutRefresh> kZipOutRefreshes = {
+    {"NothingChanged", [](const fs::path &) {}, {}},
+    {"AnswerFixedToTheSameSize",
+     [](const fs::path &d) { replace_keeping_size(d / "t" / "2.ans"); },
+     {"copy t/2.ans up.zip/.2.out", "write up.zip/.info: 3, 1000"}},
+    {"CaseAddedInTheMiddle",
+     [](const fs::path &d) { make_case(d / "t", "5"); },
+     {"copy t/5.in up.zip/.3.in", "copy t/5.ans up.zip/.3.out", "copy t/10.in up.zip/.4.in",
+      "copy t/10.ans up.zip/.4.out", "write up.zip/.info: 4, 1000"}},
+    // Case 2 takes case 1's number: the same size, the same time, other bytes.
+    {"CaseRemoved",
+     [](const fs::path &d) {
+         fs::remove(d / "t" / "1.in");
+         fs::remove(d / "t" / "1.ans");
+     },
+     {"copy t/2.in up.zip/.1.in", "copy t/2.ans up.zip/.1.out", "copy t/10.in up.zip/.2.in",
+      "copy t/10.ans up.zip/.2.out", "write up.zip/.info: 2, 1000"}},
+    // A byte of .1.in's stored data changed in the zip, and an answer: the entry fails its CRC
+    // and is made again with the answer's.
+    {"EntryChangedByHand",
+     [](const fs::path &d) {
+         std::string bytes = read_file(d / "up.zip");
+         bytes[30 + std::string(".1.in").size() + 1] ^= 0x01;
+         write_file(d / "up.zip", bytes);
+         replace_keeping_size(d / "t" / "2.ans");
+     },
+     {"copy t/1.in up.zip/.1.in", "copy t/2.ans up.zip/.2.out", "write up.zip/.info: 3, 1000"}},
+    // The zip made again by another tool with .1.in changed: nothing of it is the sources'.
+    {"ZipRewrittenByHand",
+     [](const fs::path &d) {
+         std::vector<TestEntry> entries;
+         for (const auto &[name, bytes] : read_zip(d / "up.zip"))
+             entries.push_back({name, name == ".1.in" ? "by hand" : bytes});
+         write_test_zip(d / "up.zip", entries);
+     },
+     {"copy t/1.in up.zip/.1.in", "copy t/1.ans up.zip/.1.out", "copy t/2.in up.zip/.2.in",
+      "copy t/2.ans up.zip/.2.out", "copy t/10.in up.zip/.3.in", "copy t/10.ans up.zip/.3.out",
+      "write up.zip/.info: 3, 1000"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZipOutRefreshes, ::testing::ValuesIn(kZipOutRefreshes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(ZipOut, EntriesHaveTheirFilesTimes)
 {
     using namespace std::chrono;
