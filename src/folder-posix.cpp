@@ -274,10 +274,6 @@ const char *one_link_destination(const char *path, std::string &full)
     if (static_cast<std::size_t>(n) == target.size())
         return system_reason(ENAMETOOLONG);
     target.resize(static_cast<std::size_t>(n));
-    const auto folder_of = [](std::string_view p) {
-        const std::size_t cut = p.rfind('/');
-        return cut == std::string_view::npos ? std::string(".") : std::string(p.substr(0, cut + 1));
-    };
     std::string base;
     if (!target.starts_with('/'))
         if (const char *reason = resolve_path(folder_of(path).c_str(), base))

@@ -108,16 +108,21 @@ std::string lexical_path(std::string_view path)
     return joined;
 }
 
+std::string folder_of(std::string_view path)
+{
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    return cut == std::string_view::npos ? std::string(".") : std::string(path.substr(0, cut + 1));
+}
+
 std::string full_path_of(const char *path, bool exists)
 {
     std::string full;
     if (exists)
         return resolve_path(path, full) == nullptr ? full : std::string(path);
     std::string tidy = tidy_path(path);
-    const std::size_t cut = tidy.find_last_of(kPathSeparators);
-    const std::string parent = cut == std::string::npos ? "." : tidy.substr(0, cut + 1);
-    if (resolve_path(parent.c_str(), full) != nullptr)
+    if (resolve_path(folder_of(tidy).c_str(), full) != nullptr)
         return tidy;
+    const std::size_t cut = tidy.find_last_of(kPathSeparators);
     return join_path(full, cut == std::string::npos ? tidy : tidy.substr(cut + 1));
 }
 

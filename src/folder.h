@@ -32,6 +32,10 @@ std::string relative_path(std::string_view from, std::string_view to);
 /// paths that come out the same name the same file only where no link lies on the way.
 std::string lexical_path(std::string_view path);
 
+/// The folder that holds `path`, as a path to open or resolve: its part up to its last
+/// separator, which is kept ("data/" for "data/1.in", "/" for "/x"), or "." for a name alone.
+std::string folder_of(std::string_view path);
+
 /// The full path `path` has, where it `exists`, or would have once made: its folder's full
 /// path and its name. `path` itself where neither can be found.
 std::string full_path_of(const char *path, bool exists);

@@ -34,14 +34,16 @@ public:
                         const std::string &out, std::string &target) const override
     {
         // Told the same before OUT holds what the link names as after: the next run would
-        // copy OUT's own copy as a case.
+        // copy OUT's own copy as a case. A link that leads nowhere yet is read by its letters.
         const auto into_out = [&](const std::string &full) {
             return !out.empty() && (full == out || lies_inside(full, out));
         };
-        if (std::string named; link_destination(path.c_str(), named) == nullptr && into_out(named))
-            return "leads into OUT";
-        if (const char *reason = resolve_path(path.c_str(), target))
-            return reason;
+        if (const char *reason = resolve_path(path.c_str(), target)) {
+            std::string named;
+            return link_destination(path.c_str(), named) == nullptr && into_out(named)
+                       ? "leads into OUT"
+                       : reason;
+        }
         if (into_out(target))
             return "leads into OUT";
         const bool inside = std::any_of(roots.begin(), roots.end(), [&](const std::string &root) {

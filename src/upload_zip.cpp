@@ -21,13 +21,6 @@ std::string temp_beside(const std::string &out)
     return out.substr(0, name) + "." + out.substr(name) + ".caseconv-temp";
 }
 
-// The folder that holds `out`, as folder_id takes it.
-std::string folder_of(const std::string &out)
-{
-    const std::size_t cut = out.find_last_of(kPathSeparators);
-    return cut == std::string::npos ? "." : out.substr(0, cut + 1);
-}
-
 bool is_upload_entry(const ZipEntry &entry)
 {
     return dotted_number(entry.name) != 0 || entry.name == ".info";
