@@ -56,7 +56,12 @@ class ZipSink final : public UploadSink {
             return refuse(std::string("cannot replace ") + out_,
                           reason + std::string(": nothing written"));
         if (found) {
-            if (const char *fault = list_zip(old, old_))
+            // Kept open: entries are carried over from it.
+            old_zip_.emplace(old);
+            if (const char *fault = old_zip_->list([&](ZipEntry &e) {
+                    old_.push_back(std::move(e));
+                    return true;
+                }))
                 return refuse(std::string("cannot replace ") + out_,
                               fault + std::string(": nothing written"));
             if (!std::all_of(old_.begin(), old_.end(), is_upload_entry))
@@ -83,21 +88,21 @@ class ZipSink final : public UploadSink {
         carried_ = entries_held(files_);
         const int count = static_cast<int>(files_.size() / 2);
         unchanged_ = old_.size() == files_.size() + 1 &&
-                     std::all_of(carried_.begin(), carried_.end(), [](bool c) { return c; }) &&
+                     std::find(carried_.begin(), carried_.end(), false) == carried_.end() &&
                      old_.back().name == ".info" &&
                      old_.back().size == info_text(count, "\r\n").size();
+        std::vector<CaseFile> needed;
+        if (unchanged_)
+            return needed;
         // An entry is carried into a zip made anew only where its source's bytes are its own
         // too, as cases renumbered may meet files of the same size and time, and where its
         // data passes its CRC: the zip there may have been changed by hand.
-        if (!unchanged_ && std::any_of(carried_.begin(), carried_.end(), [](bool c) { return c; }))
-            open_old();
-        for (std::size_t i = 0; i < files_.size() && !unchanged_; ++i)
-            carried_[i] = carried_[i] && old_zip_ && holds_bytes_of(files_[i], old_[i]) &&
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            carried_[i] = carried_[i] && holds_bytes_of(files_[i], old_[i]) &&
                           old_zip_->read(old_[i], [](std::string_view) { return nullptr; }) == nullptr;
-        std::vector<CaseFile> needed;
-        for (std::size_t i = 0; i < files_.size() && !unchanged_; ++i)
             if (!carried_[i])
                 needed.push_back(files_[i]);
+        }
         return needed;
     }
 
@@ -181,16 +186,6 @@ class ZipSink final : public UploadSink {
             first = last;
         }
         return held;
-    }
-
-    // Opens the zip there to carry entries over from; where it cannot be, none are.
-    void open_old()
-    {
-        bool found = false;
-        std::FILE *old = nullptr;
-        FileStamp stamp;
-        if (open_to_read(out_, found, old, stamp) == nullptr && found)
-            old_zip_.emplace(old);
     }
 
     // Whether the CRC of `file`'s source is `entry`'s: the source read through.

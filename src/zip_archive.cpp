@@ -574,15 +574,6 @@ const char *ZipReader::read_stored(const ZipEntry &entry,
     return nullptr;
 }
 
-const char *list_zip(std::FILE *file, std::vector<ZipEntry> &entries)
-{
-    ZipReader zip(file);
-    return zip.list([&](ZipEntry &e) {
-        entries.push_back(std::move(e));
-        return true;
-    });
-}
-
 std::int64_t zip_time(std::int64_t since_1970)
 {
     const uLong dos = dos_time(since_1970);

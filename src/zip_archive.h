@@ -99,15 +99,11 @@ private:
     std::map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> read_;
 };
 
-/// The entries of the zip open to read in `file`, which is taken over and closed, in the order
-/// of its central directory. Returns nullptr, or the fault: the system's reason, or kNotAZip.
-const char *list_zip(std::FILE *file, std::vector<ZipEntry> &entries);
-
 /// The time an entry written as modified at `since_1970` (seconds, UTC) is read back as: to
 /// the two seconds, and within the years, that a zip's MS-DOS times hold.
 std::int64_t zip_time(std::int64_t since_1970);
 
-/// What list_zip says of a file that is no zip, or a damaged one.
+/// What ZipReader says of a file that is no zip, or a damaged one.
 constexpr const char *kNotAZip = "not a zip file, or a damaged one";
 /// What ZipReader::read says of an entry whose data is not what its CRC says it was.
 constexpr const char *kWrongChecksum = "damaged: its data fails its CRC check";
