@@ -556,6 +556,15 @@ void spoil_bytes(const fs::path &zip)
     write_file(zip, bytes);
 }
 
+// The zip made shorter by its last `bytes`.
+std::function<void(const fs::path &zip)> cut_end(std::size_t bytes)
+{
+    return [bytes](const fs::path &zip) {
+        const std::string was = read_file(zip);
+        write_file(zip, was.substr(0, was.size() - bytes));
+    };
+}
+
 const std::vector<ZipSource> kZipSources = {
     {"NamesThatWouldLeadOutside",
      {{"1.in", "a"}, {"1.ans", "b"}, {"../2.in", "x"}, {"../2.ans", "x"}, {"/3.in", "x"},
@@ -737,19 +746,13 @@ const std::vector<ZipSource> kZipSources = {
      2,
      {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
      {},
-     [](const fs::path &zip) {
-         const std::string bytes = read_file(zip);
-         write_file(zip, bytes.substr(0, bytes.size() - 1));
-     }},
+     cut_end(1)},
     {"CutByTwoBytes",
      {{"1.in", "a"}, {"1.ans", "b"}},
      2,
      {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
      {},
-     [](const fs::path &zip) {
-         const std::string bytes = read_file(zip);
-         write_file(zip, bytes.substr(0, bytes.size() - 2));
-     }},
+     cut_end(2)},
     // Entries whose data is another's would copy the same bytes many times over.
     {"DataOfAnotherEntry",
      {},
