@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
 bool is_native_help_option(std::string_view /*arg*/)
@@ -52,4 +53,14 @@ const char *current_folder()
 {
     static char name[PATH_MAX];
     return getcwd(name, sizeof name) != nullptr ? name : ".";
+}
+
+unsigned usable_cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? static_cast<unsigned>(count) : 1;
 }

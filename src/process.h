@@ -35,3 +35,7 @@ const char *current_folder();
 /// limit (ulimit -f) then fails with EFBIG, and a write to a pipe whose reader is gone with
 /// EPIPE, and either is reported, instead of killing the tool.
 void prepare_process();
+
+/// How many of the machine's cores the process may run on (as taskset or start /affinity set
+/// them); at least 1.
+unsigned usable_cores();

@@ -2,7 +2,9 @@
 
 #include "folder.h"
 #include "info_file.h"
+#include "process.h"
 #include "zip_archive.h"
+#include "zip_deflater.h"
 
 #include <zlib.h>
 
@@ -20,6 +22,11 @@ std::string temp_beside(const std::string &out)
     const std::size_t name = cut == std::string::npos ? 0 : cut + 1;
     return out.substr(0, name) + "." + out.substr(name) + ".caseconv-temp";
 }
+
+// An entry is read whole and deflated beside others up to this size.
+constexpr std::uint64_t kHeldWhole = 16 << 20;
+// The most bytes read and waiting to be deflated or written.
+constexpr std::uint64_t kMostWaitingBytes = 64 << 20;
 
 bool is_upload_entry(const ZipEntry &entry)
 {
@@ -75,8 +82,13 @@ class ZipSink final : public UploadSink {
         if (reason != nullptr)
             return refuse(std::string("cannot write ") + out_,
                           reason + std::string(": nothing written"));
-        if (!options_.dry_run)
+        if (!options_.dry_run) {
             zip_.emplace(file);
+            // On one core the entries are deflated as they are read.
+            const unsigned cores = usable_cores();
+            deflater_.emplace(cores > 1 ? cores : 0);
+            most_waiting_ = cores > 1 ? 2 * std::size_t{cores} : 0;
+        }
         return true;
     }
 
@@ -85,6 +97,7 @@ class ZipSink final : public UploadSink {
     std::vector<CaseFile> plan(const Package &package) override
     {
         files_ = case_files(package);
+        modified_.assign(files_.size(), 0);
         carried_ = entries_held(files_);
         const int count = static_cast<int>(files_.size() / 2);
         unchanged_ = old_.size() == files_.size() + 1 &&
@@ -110,21 +123,13 @@ class ZipSink final : public UploadSink {
 
     Step put(const CaseFile &file) override
     {
-        if (const Step carried = carry_up_to(&file); carried != Step::ok)
-            return carried;
-        const std::string name = file.dotted();
-        const std::string shown = copy_line(file, join_path(path_, name));
+        const std::size_t at = queue_up_to(file);
+        const std::string shown = copy_line(file, join_path(path_, file.dotted()));
         if (!options_.dry_run) {
             bool reading = false;
-            const char *why = file.of->files->read(
-                file.source(),
-                [&](std::uint64_t size, std::int64_t modified) {
-                    newest_ = std::max(newest_, modified);
-                    return zip_->begin(name.c_str(), modified, size);
-                },
-                [&](std::string_view bytes) { return zip_->write(bytes); }, reading);
+            const char *why = read_into_zip(file, at, reading);
             if (why == nullptr)
-                why = zip_->end();
+                why = write_while_many_wait();
             if (why != nullptr)
                 return give_up(reading ? shown : std::string("cannot write ") + out_, why);
         }
@@ -139,10 +144,11 @@ class ZipSink final : public UploadSink {
     {
         if (unchanged_)
             return Step::ok;
-        if (const Step carried = carry_up_to(nullptr); carried != Step::ok)
-            return carried;
+        next_ = files_.size();
         if (!options_.dry_run) {
-            const char *why = zip_->add(".info", newest_, info_text(count, "\r\n"));
+            const char *why = write_before(files_.size());
+            if (why == nullptr)
+                why = zip_->add(".info", newest_, info_text(count, "\r\n"));
             if (why == nullptr)
                 why = zip_->finish();
             zip_.reset();
@@ -203,33 +209,116 @@ class ZipSink final : public UploadSink {
         return why == nullptr && crc == entry.crc;
     }
 
-    // Writes the entries carried over that come before `file` in the upload, or all that are
-    // left where it is nullptr.
-    Step carry_up_to(const CaseFile *file)
+    // The place of `file` in the upload; those before it not yet put are carried over.
+    std::size_t queue_up_to(const CaseFile &file)
     {
-        for (; next_ < files_.size(); ++next_) {
-            const CaseFile &f = files_[next_];
-            if (file != nullptr && f.of == file->of && f.input == file->input) {
-                ++next_;
-                break;
-            }
-            if (!carried_[next_] || options_.dry_run)
-                continue;
-            const ZipEntry &entry = old_[next_];
-            const char *why = zip_->add_deflated(
-                f.dotted().c_str(), entry,
+        while (next_ < files_.size() &&
+               !(files_[next_].of == file.of && files_[next_].input == file.input))
+            ++next_;
+        return next_++;
+    }
+
+    // Reads `file`, the upload's `at`, whole, to be deflated on the cores with those around
+    // it; one too large to be held is deflated as it is read, once all before it are written.
+    const char *read_into_zip(const CaseFile &file, std::size_t at, bool &reading)
+    {
+        const std::string name = file.dotted();
+        std::string held;
+        std::uint64_t declared = 0;
+        bool streaming = false;
+        const auto stream = [&]() -> const char * {
+            streaming = true;
+            const char *why = write_before(at);
+            if (why == nullptr)
+                why = zip_->begin(name.c_str(), modified_[at], declared);
+            if (why == nullptr)
+                why = zip_->write(held);
+            std::string().swap(held);
+            return why;
+        };
+        const char *why = file.of->files->read(
+            file.source(),
+            [&](std::uint64_t size, std::int64_t modified) {
+                newest_ = std::max(newest_, modified);
+                modified_[at] = modified;
+                declared = size;
+                return size > kHeldWhole ? stream() : nullptr;
+            },
+            [&](std::string_view bytes) -> const char * {
+                if (streaming)
+                    return zip_->write(bytes);
+                // A source that grows as it is read, or a zip's entry that lies.
+                if (held.size() + bytes.size() > kHeldWhole) {
+                    if (const char *failed = stream())
+                        return failed;
+                    return zip_->write(bytes);
+                }
+                held.append(bytes);
+                return nullptr;
+            },
+            reading);
+        if (why != nullptr)
+            return why;
+        if (streaming) {
+            written_ = at + 1;
+            return zip_->end();
+        }
+        deflater_->give(std::move(held));
+        return nullptr;
+    }
+
+    // Writes the oldest entries while too many, or too many bytes, wait to be deflated or
+    // written: memory stays bounded.
+    const char *write_while_many_wait()
+    {
+        while (deflater_->waiting() > most_waiting_ ||
+               deflater_->waiting_bytes() > kMostWaitingBytes)
+            if (const char *why = write_next())
+                return why;
+        return nullptr;
+    }
+
+    // Writes the entries of the upload before its `end`, in order.
+    const char *write_before(std::size_t end)
+    {
+        while (written_ < end)
+            if (const char *why = write_next())
+                return why;
+        return nullptr;
+    }
+
+    // Writes the first entry not yet written: carried over from the zip there, or deflated.
+    const char *write_next()
+    {
+        const std::size_t at = written_++;
+        const std::string name = files_[at].dotted();
+        if (carried_[at]) {
+            const ZipEntry &entry = old_[at];
+            return zip_->add_deflated(
+                name.c_str(), entry,
                 [&](const std::function<const char *(std::string_view)> &write) {
                     return old_zip_->read_stored(entry, write);
                 });
-            if (why != nullptr)
-                return give_up(std::string("cannot write ") + out_, why);
         }
-        return Step::ok;
+        const Deflated deflated = deflater_->take();
+        if (deflated.fault != nullptr)
+            return deflated.fault;
+        ZipEntry entry;
+        entry.size = deflated.size;
+        entry.crc = deflated.crc;
+        entry.attributes = deflated.attributes;
+        entry.modified = modified_[at];
+        return zip_->add_deflated(
+            name.c_str(), entry,
+            [&](const std::function<const char *(std::string_view)> &write) {
+                return write(deflated.data);
+            });
     }
 
     // Whatever fails, the zip that was there stays as it was.
     void abandon()
     {
+        deflater_.reset();
         zip_.reset();
         old_zip_.reset();
         (void)remove_file(temp_.c_str());
@@ -252,7 +341,11 @@ class ZipSink final : public UploadSink {
     std::optional<ZipReader> old_zip_;
     std::vector<CaseFile> files_; ///< every file of the upload, in its order
     std::vector<bool> carried_;   ///< which of files_ the zip there holds already
-    std::size_t next_ = 0;        ///< the first of files_ not yet written
+    std::vector<std::int64_t> modified_; ///< the time of each of files_ read
+    std::size_t next_ = 0;               ///< the first of files_ not yet put
+    std::size_t written_ = 0;            ///< the first of files_ not yet in the zip
+    std::optional<ZipDeflater> deflater_;
+    std::size_t most_waiting_ = 0;
     bool unchanged_ = false;
 };
 

@@ -1833,6 +1833,49 @@ const std::vector<ZipOutRefresh> kZipOutRefreshes = {
 INSTANTIATE_TEST_SUITE_P(Kinds, ZipOutRefreshes, ::testing::ValuesIn(kZipOutRefreshes),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The entries are deflated on every core the tool may use and written in order: the zip is
+// the same on one core as on all, fresh or refreshed, with cases small and large (16 MiB is
+// the most held whole; more is deflated as it is read).
+TEST(ZipOut, TheSameOnOneCoreAsOnAll)
+{
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> expected;
+    const auto add = [&](int i, const std::string &in, const std::string &ans) {
+        write_file(dir.path() / "t" / (std::to_string(i) + ".in"), in);
+        write_file(dir.path() / "t" / (std::to_string(i) + ".ans"), ans);
+        expected.emplace_back(dotted_name(i, ".in"), in);
+        expected.emplace_back(dotted_name(i, ".out"), ans);
+    };
+    fs::create_directory(dir.path() / "t");
+    std::string numbers;
+    for (int i = 1; i <= 40; ++i) {
+        numbers += std::to_string(i * 7919 % 100003) + (i % 5 == 0 ? "\n" : " ");
+        add(i, std::string(static_cast<std::size_t>(i) * 3000, 'a') + numbers, answer_of(i));
+    }
+    std::string large;
+    while (large.size() < (16u << 20))
+        large += numbers;
+    add(41, large.substr(0, 16u << 20), large.substr(0, (16u << 20) + 1));
+    expected.emplace_back(".info", "41\r\n1000\r\n");
+
+    const auto made = [&](const char *zip, bool one_core) {
+        const std::vector<std::string> args = {"-o", zip, "t"};
+        const ToolRun run = one_core ? run_tool_on_one_core(dir.path(), "", args)
+                                     : run_tool(dir.path(), "", args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return read_file(dir.path() / zip);
+    };
+    const std::string all = made("all.zip", false);
+    EXPECT_TRUE(all == made("one.zip", true)) << "one core made another zip";
+    EXPECT_EQ(read_zip(dir.path() / "all.zip"), expected);
+
+    replace_keeping_size(dir.path() / "t" / "20.ans");
+    made("one.zip", true);
+    fs::remove(dir.path() / "all.zip");
+    EXPECT_TRUE(made("all.zip", false) == read_file(dir.path() / "one.zip"))
+        << "the zip refreshed on one core is not the one made fresh on all";
+}
+
 TEST(ZipOut, EntriesHaveTheirFilesTimes)
 {
     using namespace std::chrono;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/vfs.h>
@@ -167,4 +168,16 @@ bool keeps_set_times(const fs::path &dir)
     constexpr long kFuseMagic = 0x65735546;
     struct statfs st {};
     return statfs(dir.c_str(), &st) != 0 || st.f_type != kFuseMagic;
+}
+
+ToolRun run_tool_on_one_core(const fs::path &dir, const std::string &input,
+                             const std::vector<std::string> &args)
+{
+    return start_and_wait(dir, input, args, [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(0, &set);
+        if (sched_setaffinity(0, sizeof set, &set) != 0)
+            _exit(126);
+    }, {});
 }

@@ -63,7 +63,7 @@ using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
 // has ended.
 DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
                const std::function<void(ToolHandle)> &while_running,
-               const std::vector<std::string> &args = {})
+               const std::vector<std::string> &args = {}, bool one_core = false)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -81,13 +81,21 @@ DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
     for (int attempt = 0; attempt < 5 && failure == ERROR_INTERNAL_ERROR; ++attempt) {
         if (attempt > 0)
             Sleep(200);
-        failure = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                                 nullptr, dir.c_str(), &startup, &process)
+        failure = CreateProcessW(kTool.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                 one_core ? CREATE_SUSPENDED : 0, nullptr, dir.c_str(), &startup,
+                                 &process)
                       ? ERROR_SUCCESS
                       : GetLastError();
     }
     if (failure != ERROR_SUCCESS)
         throw std::runtime_error("cannot start " + kTool.string() + ": " + system_message(failure));
+    if (one_core) {
+        // Set before the tool runs a line: it counts its cores as it starts.
+        if (SetProcessAffinityMask(process.hProcess, 1) == 0)
+            throw std::runtime_error("cannot keep the tool to one core: " +
+                                     system_message(GetLastError()));
+        ResumeThread(process.hThread);
+    }
 
     if (while_running)
         while_running(process.hProcess);
@@ -105,7 +113,7 @@ namespace {
 
 ToolRun start_and_wait(const fs::path &dir, const std::string &input,
                        const std::function<void(ToolHandle)> &while_running,
-                       const std::vector<std::string> &args)
+                       const std::vector<std::string> &args, bool one_core = false)
 {
     const ToolFiles files(input);
     ToolRun run;
@@ -114,7 +122,8 @@ ToolRun start_and_wait(const fs::path &dir, const std::string &input,
         const Handle out(open_inheritable(files.out, true), CloseHandle);
         const Handle err(open_inheritable(files.err, true), CloseHandle);
         run.status =
-            static_cast<int>(run_with(dir, in.get(), out.get(), err.get(), while_running, args));
+            static_cast<int>(run_with(dir, in.get(), out.get(), err.get(), while_running, args,
+                                      one_core));
     }
     files.collect(run);
     return run;
@@ -132,6 +141,12 @@ ToolRun run_tool(const fs::path &dir, const std::string &input,
                  const std::vector<std::string> &args)
 {
     return start_and_wait(dir, input, {}, args);
+}
+
+ToolRun run_tool_on_one_core(const fs::path &dir, const std::string &input,
+                             const std::vector<std::string> &args)
+{
+    return start_and_wait(dir, input, {}, args, true);
 }
 
 int run_tool_on_console(const fs::path &dir, const std::string &input, ToolHandle console,

@@ -47,6 +47,11 @@ ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
 ToolRun run_tool(const std::filesystem::path &dir, const std::string &input,
                  const std::function<void(ToolHandle)> &while_running);
 
+/// As run_tool(dir, input, args), with the tool let run on one of the machine's cores alone,
+/// as taskset -c 0 or start /affinity 1 runs it.
+ToolRun run_tool_on_one_core(const std::filesystem::path &dir, const std::string &input,
+                             const std::vector<std::string> &args);
+
 /// Ends the running tool at once, giving it no chance to clean up: SIGKILL, TerminateProcess.
 void kill_tool(ToolHandle tool);
 
