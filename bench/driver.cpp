@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sched.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +41,7 @@ struct Program {
     Input input = Input::count;
     bool writes_info = true;
     std::size_t against = 1; ///< the program its ratio is taken to: the reference loop
+    int cores = 0;           ///< how many of the machine's cores it may run on; 0: all
 };
 
 struct Sample {
@@ -142,6 +144,14 @@ Sample run_once(const Program &p, const fs::path &dir, const fs::path &input_fil
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
             dup2(err, 2) < 0 || chdir(dir.c_str()) != 0 || ptrace(PTRACE_TRACEME, 0, 0, 0) != 0)
             _exit(126);
+        if (p.cores > 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int c = 0; c < p.cores; ++c)
+                CPU_SET(c, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0)
+                _exit(126);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -201,16 +211,16 @@ void print_row(const Row &r)
         std::snprintf(buf, sizeof buf, "%.3f", median(r.ratios));
         ratio = buf;
     }
-    std::printf("| %-6s | %9s | %-34s | %10.1f | %6s | %8ld |\n", r.where.c_str(), r.cases.c_str(),
+    std::printf("| %-6s | %9s | %-42s | %10.1f | %6s | %8ld |\n", r.where.c_str(), r.cases.c_str(),
                 r.program.c_str(), median(ms), ratio.c_str(), peak);
     std::fflush(stdout);
 }
 
 void print_header()
 {
-    std::printf("| %-6s | %9s | %-34s | %10s | %6s | %8s |\n", "fs", "cases", "program",
+    std::printf("| %-6s | %9s | %-42s | %10s | %6s | %8s |\n", "fs", "cases", "program",
                 "median ms", "ratio", "peak KiB");
-    std::printf("|--------|-----------|------------------------------------|------------|--------"
+    std::printf("|--------|-----------|--------------------------------------------|------------|--------"
                 "|----------|\n");
 }
 
@@ -250,18 +260,20 @@ void bench_successes(const std::vector<Program> &programs, const std::string &wh
     fs::remove_all(dir);
 }
 
-// Runs the two programs in `dir` in alternation, `runs` rounds, each after a check and cleanup
-// of what it made (`after`, untimed), and prints their rows: the second's ratio is to the
-// first's time in the same round.
-void alternate(const Program (&programs)[2], const std::string &where, int n, const fs::path &dir,
-               int runs, const fs::path &scratch, const std::function<void(const Program &)> &after)
+// Runs the programs in `dir` in alternation, `runs` rounds, each after a check and cleanup
+// of what it made (`after`, untimed), and prints their rows: each but the first has its ratio
+// to the first's time in the same round.
+void alternate(const std::vector<Program> &programs, const std::string &where, int n,
+               const fs::path &dir, int runs, const fs::path &scratch,
+               const std::function<void(const Program &)> &after)
 {
-    Row rows[2] = {{where, std::to_string(n), programs[0].name, {}, {}},
-                   {where, std::to_string(n), programs[1].name, {}, {}}};
+    std::vector<Row> rows;
+    for (const Program &p : programs)
+        rows.push_back({where, std::to_string(n), p.name, {}, {}});
     const fs::path input = scratch / "input-none";
     write_small(input, "");
     for (int r = 0; r < runs; ++r) {
-        for (int k = 0; k < 2; ++k) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
             const Sample s = run_once(programs[k], dir, input, "/dev/null");
             if (s.status != 0)
                 throw std::runtime_error(programs[k].name + " exited with " +
@@ -269,10 +281,11 @@ void alternate(const Program (&programs)[2], const std::string &where, int n, co
             after(programs[k]);
             rows[k].samples.push_back(s);
         }
-        rows[1].ratios.push_back(rows[1].samples.back().ms / rows[0].samples.back().ms);
+        for (std::size_t k = 1; k < programs.size(); ++k)
+            rows[k].ratios.push_back(rows[k].samples.back().ms / rows[0].samples.back().ms);
     }
-    print_row(rows[0]);
-    print_row(rows[1]);
+    for (const Row &row : rows)
+        print_row(row);
 }
 
 // -o against cp -r of the same folder, in alternation: each copies a folder of n cases into a
@@ -283,7 +296,7 @@ void bench_copies(const std::string &caseconv, const std::string &where, const f
     const fs::path dir = root / ("copies-" + std::to_string(n));
     fs::remove_all(dir);
     create_cases(dir / "cases", n);
-    const Program programs[2] = {{"cp -r", {"/bin/cp", "-r", "cases", "out"}},
+    const std::vector<Program> programs = {{"cp -r", {"/bin/cp", "-r", "cases", "out"}},
                                  {"caseconv -o (ratio to cp -r)", {caseconv, "-o", "out", "cases"}}};
     alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
         const auto files = std::distance(fs::directory_iterator(dir / "out"), {});
@@ -303,7 +316,7 @@ void bench_refresh(const std::string &caseconv, const std::string &rsync,
     const fs::path dir = root / ("refresh-" + std::to_string(n));
     fs::remove_all(dir);
     create_cases(dir / "cases", n);
-    const Program programs[2] = {
+    const std::vector<Program> programs = {
         {"rsync -a, nothing to do", {rsync, "-a", "cases/", "mirror/"}},
         {"caseconv -o again (ratio to rsync)", {caseconv, "-o", "out", "cases"}}};
     const fs::path input = scratch / "input-none";
@@ -323,7 +336,7 @@ void bench_zip(const std::string &caseconv, const std::string &zip, const std::s
     const fs::path dir = root / ("zip-" + std::to_string(n));
     fs::remove_all(dir);
     create_cases(dir / "cases", n);
-    const Program programs[2] = {
+    const std::vector<Program> programs = {
         {"zip -q -r -6", {zip, "-q", "-r", "-6", "out.zip", "cases"}},
         {"caseconv -o upload.zip (ratio to zip)", {caseconv, "-o", "out.zip", "cases"}}};
     alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
@@ -348,7 +361,7 @@ void bench_unzip(const std::string &caseconv, const std::string &zip, const std:
     if (run_once(packer, dir, scratch / "input-none", "/dev/null").status != 0)
         throw std::runtime_error("zip could not make the package's zip");
     fs::remove_all(dir / "cases");
-    const Program programs[2] = {
+    const std::vector<Program> programs = {
         {"unzip -q", {unzip, "-q", "cases.zip", "-d", "out"}},
         {"caseconv -o upload PACKAGE.zip (ratio to unzip)", {caseconv, "-o", "out", "cases.zip"}}};
     alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
@@ -356,6 +369,114 @@ void bench_unzip(const std::string &caseconv, const std::string &zip, const std:
         if (files < 2L * n)
             throw std::runtime_error(p.name + " made " + std::to_string(files) + " files");
         fs::remove_all(dir / "out");
+    });
+    fs::remove_all(dir);
+}
+
+// Runs `p` once in `dir`, untimed, as a step of the preparation.
+void prepare(const Program &p, const fs::path &dir, const fs::path &scratch)
+{
+    write_small(scratch / "input-none", "");
+    if (run_once(p, dir, scratch / "input-none", "/dev/null").status != 0)
+        throw std::runtime_error(p.name + " failed as the benchmark was prepared");
+}
+
+// The same -o into a zip again, against zip -FS -r of the same upload as a folder, in
+// alternation: with nothing changed, or with one answer fixed before each run (the same size,
+// a time 10 s later, on both sides).
+void bench_zip_again(const std::string &caseconv, const std::string &zip,
+                     const std::string &where, const fs::path &root, int n, int runs,
+                     const fs::path &scratch, bool one_changed)
+{
+    const fs::path dir = root / ("zip-again-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    prepare({"caseconv -o upload", {caseconv, "-o", "upload", "cases"}}, dir, scratch);
+    prepare({"zip", {zip, "-q", "-r", "-6", "upload.zip", "upload"}}, dir, scratch);
+    prepare({"caseconv -o out.zip", {caseconv, "-o", "out.zip", "cases"}}, dir, scratch);
+    const std::string what = one_changed ? ", one changed" : ", nothing changed";
+    const std::vector<Program> programs = {
+        {"zip -FS -r" + what, {zip, "-q", "-FS", "-r", "-6", "upload.zip", "upload"}},
+        {"caseconv -o .zip again (ratio)", {caseconv, "-o", "out.zip", "cases"}}};
+    const int fixed = (n + 1) / 2;
+    const fs::path answers[] = {dir / "cases" / (padded(fixed) + ".ans"),
+                                dir / "upload" / ("." + std::to_string(fixed) + ".out")};
+    int change = 0;
+    const auto fix = [&] {
+        ++change;
+        for (const fs::path &answer : answers) {
+            std::string text = "answer of case " + std::to_string(fixed) + "\n";
+            text[0] = change % 2 == 0 ? 'a' : 'A';
+            write_small(answer, text);
+            fs::last_write_time(answer, fs::last_write_time(answer) +
+                                            std::chrono::seconds(10 * change));
+        }
+    };
+    if (one_changed)
+        fix();
+    alternate(programs, where, n, dir, runs, scratch, [&](const Program &) {
+        if (one_changed)
+            fix();
+    });
+    fs::remove_all(dir);
+}
+
+// -o from a zip into its folder OUT again with nothing changed, against unzip -u into a
+// folder with nothing to do, in alternation: each has extracted the zip once, untimed, before.
+void bench_unzip_again(const std::string &caseconv, const std::string &zip,
+                       const std::string &unzip, const std::string &where, const fs::path &root,
+                       int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("unzip-again-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    prepare({"zip", {zip, "-q", "-r", "-6", "cases.zip", "cases"}}, dir, scratch);
+    fs::remove_all(dir / "cases");
+    const std::vector<Program> programs = {
+        {"unzip -u, nothing to do", {unzip, "-q", "-u", "cases.zip", "-d", "mirror"}},
+        {"caseconv -o PACKAGE.zip again (ratio)", {caseconv, "-o", "out", "cases.zip"}}};
+    for (const Program &p : programs)
+        prepare(p, dir, scratch);
+    alternate(programs, where, n, dir, runs, scratch, [](const Program &) {});
+    fs::remove_all(dir);
+}
+
+// A fresh -o into a zip of 100 cases of 1 MiB of numbers each, on 2 cores, on 4 and on all of
+// them, against zip -q -r at the same level (on one, as it runs), in alternation.
+void bench_zip_large(const std::string &caseconv, const std::string &zip,
+                     const std::string &where, const fs::path &root, int runs,
+                     const fs::path &scratch)
+{
+    constexpr int kCases = 100;
+    const fs::path dir = root / "zip-large";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "cases");
+    unsigned seed = 12345;
+    for (int i = 1; i <= kCases; ++i) {
+        std::string numbers;
+        while (numbers.size() < (1u << 20)) {
+            seed = seed * 1103515245 + 12345;
+            numbers += std::to_string(seed % 1000000007) + (seed % 10 == 0 ? "\n" : " ");
+        }
+        numbers.resize(1u << 20);
+        write_small(dir / "cases" / (padded(i) + ".in"), numbers);
+        write_small(dir / "cases" / (padded(i) + ".ans"), numbers.substr(0, 1000));
+    }
+    std::vector<Program> programs = {{"zip -q -r -6, 100 x 1 MiB", {zip, "-q", "-r", "-6",
+                                                                     "out.zip", "cases"}}};
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    for (const int c : {2, 4})
+        if (cores >= c) {
+            programs.push_back({"caseconv -o .zip, " + std::to_string(c) + " cores (ratio)",
+                                {caseconv, "-o", "out.zip", "cases"}});
+            programs.back().cores = c;
+        }
+    programs.push_back({"caseconv -o .zip, " + std::to_string(cores) + " cores (ratio)",
+                        {caseconv, "-o", "out.zip", "cases"}});
+    alternate(programs, where, kCases, dir, runs, scratch, [&](const Program &p) {
+        if (!fs::is_regular_file(dir / "out.zip"))
+            throw std::runtime_error(p.name + " made no zip");
+        fs::remove(dir / "out.zip");
     });
     fs::remove_all(dir);
 }
@@ -514,6 +635,15 @@ int main(int argc, char **argv)
             if (where == "tmpfs" && !zip.empty() && !unzip.empty())
                 for (int n : parse_sizes(sizes))
                     bench_unzip(caseconv, zip, unzip, where, root, n, runs, scratch);
+            // A refresh costs its looks at every case: the largest size alone.
+            const int most = parse_sizes(sizes).back();
+            if (where == "tmpfs" && !zip.empty()) {
+                bench_zip_again(caseconv, zip, where, root, most, runs, scratch, false);
+                bench_zip_again(caseconv, zip, where, root, most, runs, scratch, true);
+                bench_zip_large(caseconv, zip, where, root, runs, scratch);
+            }
+            if (where == "tmpfs" && !zip.empty() && !unzip.empty())
+                bench_unzip_again(caseconv, zip, unzip, where, root, most, runs, scratch);
             fs::remove_all(root);
         }
         if (fail_cases > 0) {
