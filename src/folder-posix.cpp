@@ -211,6 +211,23 @@ const char *read_own_file(const char *name, bool &found, std::string &text)
     }
 }
 
+bool read_through(const char *path, const std::function<void(std::string_view)> &take)
+{
+    struct stat st {};
+    const FileCloser file(open_regular(path, st));
+    if (file.fd < 0)
+        return false;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(file.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        take(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+}
+
 const char *replace_file(const char *name, const char *temp, std::string_view text)
 {
     int err = 0;

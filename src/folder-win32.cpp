@@ -337,6 +337,27 @@ std::FILE *stream_of(Handle handle, int flags, const char *mode)
 
 } // namespace
 
+bool read_through(const char *path, const std::function<void(std::string_view)> &take)
+{
+    const Handle handle = open_handle(CreateFileW(
+        to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle || !GetFileInformationByHandle(handle.get(), &info) ||
+        !is_plain_file(info.dwFileAttributes, GetFileType(handle.get())))
+        return false;
+    char buf[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(handle.get(), buf, sizeof buf, &n, nullptr))
+            return false;
+        if (n == 0)
+            return true;
+        take(std::string_view(buf, n));
+    }
+}
+
 const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
 {
     Handle handle = open_handle(CreateFileW(

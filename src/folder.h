@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ const char *list_folder(std::vector<FolderEntry> &entries, const char *path = ".
 /// exists at all. Returns nullptr (absent, or read), or the reason: the system's, or
 /// kNotRegularFile.
 const char *read_own_file(const char *name, bool &found, std::string &text);
+
+/// Reads `path` whole where it is a regular file, each piece to `take`, as open_to_read opens
+/// it; safe on many threads at once, as a C stream is not (the streams share one lock).
+/// Returns whether the file could be read through.
+bool read_through(const char *path, const std::function<void(std::string_view)> &take);
 
 /// Writes `text` under `temp` (a new file; one left there by an interrupted run is removed
 /// first), makes sure it is on the disk, then renames it over `name`, so that `name` is always

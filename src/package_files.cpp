@@ -1,12 +1,17 @@
 #include "package_files.h"
 
+#include "process.h"
 #include "stdout_file.h"
 #include "system_reason.h"
 #include "zip_archive.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -78,6 +83,30 @@ public:
         }
     }
 
+    // Opening the files is most of the time, and the system opens them on many cores at once.
+    void checksums(const std::vector<std::string_view> &paths,
+                   std::vector<std::optional<std::uint32_t>> &crcs) const override
+    {
+        crcs.assign(paths.size(), std::nullopt);
+        std::atomic<std::size_t> next = 0;
+        const auto work = [&] {
+            for (std::size_t i = next++; i < paths.size(); i = next++) {
+                uLong crc = crc32(0, nullptr, 0);
+                if (read_through(std::string(paths[i]).c_str(), [&](std::string_view bytes) {
+                        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()),
+                                      bytes.size());
+                    }))
+                    crcs[i] = static_cast<std::uint32_t>(crc);
+            }
+        };
+        std::vector<std::thread> others(std::min<std::size_t>(usable_cores(), paths.size() / 64));
+        for (std::thread &t : others)
+            t = std::thread(work);
+        work();
+        for (std::thread &t : others)
+            t.join();
+    }
+
     const char *verify(const std::string & /*path*/) const override { return nullptr; }
 
     const char *copy_to_temp(const std::string &from, const char *temp) const override
@@ -115,6 +144,7 @@ public:
                 return reason;
         }
     }
+
 };
 
 // The parts of `name` joined by "/" into `path`, the "." and empty ones left out, ".." taken
@@ -269,6 +299,19 @@ public:
             if (found != kNone && nodes_[found].kind == EntryKind::file &&
                 zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry) == nullptr)
                 stamps[i] = stamp_at(entry.size, entry.modified);
+        }
+    }
+
+    void checksums(const std::vector<std::string_view> &paths,
+                   std::vector<std::optional<std::uint32_t>> &crcs) const override
+    {
+        crcs.assign(paths.size(), std::nullopt);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::uint32_t found = find(key_of(std::string(paths[i])));
+            ZipEntry entry;
+            if (found != kNone && nodes_[found].kind == EntryKind::file &&
+                zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry) == nullptr)
+                crcs[i] = entry.crc;
         }
     }
 

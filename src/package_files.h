@@ -37,6 +37,12 @@ public:
     /// copy_to_temp gives its copy.
     virtual void stamps(const std::vector<std::string_view> &paths,
                         std::vector<std::optional<FileStamp>> &stamps) const = 0;
+    /// The CRC-32 of each of `paths`, its bytes as read would give them, into `crcs`; nullopt
+    /// where it cannot be read. The disk's files are read on every core the process may use;
+    /// a zip's entry's is the one it records, which its data was checked against as it was
+    /// verified.
+    virtual void checksums(const std::vector<std::string_view> &paths,
+                           std::vector<std::optional<std::uint32_t>> &crcs) const = 0;
     /// Reads the file `path` through, for a damaged one to be found before anything is
     /// written: a zip's entry is checked against its size and CRC; nothing on the disk, where
     /// the copy finds what fails. Returns nullptr, or the fault.

@@ -11,7 +11,8 @@ const char *system_reason(unsigned long code)
                              code, 0, wide, sizeof wide / sizeof wide[0], nullptr);
     while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' || wide[n - 1] == L' '))
         --n;
-    static char reason[1536];
+    // A thread's own: the checksums of a refresh are read on many threads at once.
+    thread_local char reason[1536];
     const int len = n == 0 ? 0
                            : WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(n), reason,
                                                  sizeof reason - 1, nullptr, nullptr);

@@ -76,8 +76,7 @@ class FolderSink final : public UploadSink {
             const auto n = static_cast<std::size_t>(f.of->shown.number);
             states[i].held = held_.has(f.of->shown.number, f.input);
             states[i].same_source =
-                n < copied_from_.size() && copied_from_[n][f.input ? 0 : 1] ==
-                                               path_from_out(origin_.started, f.shown(), out_full_);
+                n < copied_from_.size() && copied_from_[n][f.input ? 0 : 1] == sources_[n][f.input ? 0 : 1];
         }
         look_at_both_sides(files, states);
         const std::vector<std::size_t> stale = copies_to_make(states);

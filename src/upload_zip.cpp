@@ -6,8 +6,6 @@
 #include "zip_archive.h"
 #include "zip_deflater.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -110,8 +108,9 @@ class ZipSink final : public UploadSink {
         // An entry is carried into a zip made anew only where its source's bytes are its own
         // too, as cases renumbered may meet files of the same size and time, and where its
         // data passes its CRC: the zip there may have been changed by hand.
+        const std::vector<std::optional<std::uint32_t>> crcs = checksums_of_held();
         for (std::size_t i = 0; i < files_.size(); ++i) {
-            carried_[i] = carried_[i] && holds_bytes_of(files_[i], old_[i]) &&
+            carried_[i] = carried_[i] && crcs[i] == old_[i].crc &&
                           old_zip_->read(old_[i], [](std::string_view) { return nullptr; }) == nullptr;
             if (!carried_[i])
                 needed.push_back(files_[i]);
@@ -194,19 +193,29 @@ class ZipSink final : public UploadSink {
         return held;
     }
 
-    // Whether the CRC of `file`'s source is `entry`'s: the source read through.
-    static bool holds_bytes_of(const CaseFile &file, const ZipEntry &entry)
+    // The CRC of the source of each of files_ that passed the quick check, nullopt for the
+    // rest.
+    std::vector<std::optional<std::uint32_t>> checksums_of_held() const
     {
-        uLong crc = crc32(0, nullptr, 0);
-        bool reading = false;
-        const char *why = file.of->files->read(
-            file.source(), [](std::uint64_t, std::int64_t) { return nullptr; },
-            [&](std::string_view bytes) {
-                crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()), bytes.size());
-                return nullptr;
-            },
-            reading);
-        return why == nullptr && crc == entry.crc;
+        std::vector<std::optional<std::uint32_t>> crcs(files_.size());
+        std::vector<std::optional<std::uint32_t>> some;
+        for (std::size_t first = 0; first < files_.size();) {
+            // Those of one source at a time.
+            std::size_t last = first;
+            std::vector<std::string_view> paths;
+            std::vector<std::size_t> at;
+            for (; last < files_.size() && files_[last].of->files == files_[first].of->files;
+                 ++last)
+                if (carried_[last]) {
+                    paths.push_back(files_[last].source());
+                    at.push_back(last);
+                }
+            files_[first].of->files->checksums(paths, some);
+            for (std::size_t k = 0; k < at.size(); ++k)
+                crcs[at[k]] = some[k];
+            first = last;
+        }
+        return crcs;
     }
 
     // The place of `file` in the upload; those before it not yet put are carried over.

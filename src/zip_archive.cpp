@@ -31,6 +31,10 @@ struct ZipIo {
         std::uint64_t used = 0; ///< when last read from, to refill the older
     };
     std::array<Buffer, 2> buffers{};
+    /// A zip written keeps what it wrote last: minizip goes back to every entry's local header
+    /// to put its CRC and sizes there, and each seek of a C stream writes out its buffer.
+    std::vector<char> written;
+    std::int64_t written_from = 0; ///< where in the file `written` goes
     std::uint64_t reads = 0;
     std::int64_t at = 0;   ///< where the next read starts
     std::int64_t end = -1; ///< where the file is shown to end, if before its true end
@@ -146,22 +150,6 @@ long ZCALLBACK seek_buffered(voidpf opaque, voidpf /*stream*/, ZPOS64_T offset, 
     return io.at < 0 ? -1 : 0;
 }
 
-ZPOS64_T ZCALLBACK tell_stream(voidpf opaque, voidpf /*stream*/)
-{
-    const auto at = ftello64(io_of(opaque).file);
-    return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
-}
-
-long ZCALLBACK seek_stream(voidpf opaque, voidpf /*stream*/, ZPOS64_T offset, int origin)
-{
-    int whence = SEEK_SET;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-        whence = SEEK_CUR;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        whence = SEEK_END;
-    return fseeko64(io_of(opaque).file, static_cast<off64_t>(offset), whence) == 0 ? 0 : -1;
-}
-
 int ZCALLBACK close_stream(voidpf opaque, voidpf /*stream*/)
 {
     Io &io = io_of(opaque);
@@ -182,10 +170,69 @@ int ZCALLBACK stream_error(voidpf opaque, voidpf /*stream*/)
     return io.fault != nullptr || (io.file != nullptr && std::ferror(io.file) != 0) ? 1 : 0;
 }
 
-zlib_filefunc64_def functions_for(Io &io)
+
+// Writes out what the zip's buffer holds. Returns whether it could.
+bool write_out(Io &io)
 {
-    return {open_stream, read_stream,  write_stream, tell_stream,
-            seek_stream, close_stream, stream_error, &io};
+    if (io.written.empty())
+        return true;
+    if (fseeko64(io.file, static_cast<off64_t>(io.written_from), SEEK_SET) != 0 ||
+        std::fwrite(io.written.data(), 1, io.written.size(), io.file) != io.written.size()) {
+        note_fault(io);
+        return false;
+    }
+    io.written.clear();
+    return true;
+}
+
+uLong ZCALLBACK write_buffered(voidpf opaque, voidpf /*stream*/, const void *buf, uLong size)
+{
+    Io &io = io_of(opaque);
+    const auto end = io.written_from + static_cast<std::int64_t>(io.written.size());
+    if ((io.at < io.written_from || io.at > end) && !write_out(io))
+        return 0;
+    if (io.written.empty())
+        io.written_from = io.at;
+    const auto from = static_cast<std::size_t>(io.at - io.written_from);
+    if (from + size > io.written.size())
+        io.written.resize(from + size);
+    std::copy_n(static_cast<const char *>(buf), size, io.written.data() + from);
+    io.at += static_cast<std::int64_t>(size);
+    // Most of an entry's data goes out before the header is mended: the buffer stays small.
+    constexpr std::size_t kMostWritten = 1 << 20;
+    if (io.written.size() >= kMostWritten && !write_out(io))
+        return 0;
+    return size;
+}
+
+long ZCALLBACK seek_written(voidpf opaque, voidpf /*stream*/, ZPOS64_T offset, int origin)
+{
+    Io &io = io_of(opaque);
+    const auto to = static_cast<std::int64_t>(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_SET)
+        io.at = to;
+    else if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        io.at += to;
+    else if (!write_out(io) || fseeko64(io.file, static_cast<off64_t>(offset), SEEK_END) != 0)
+        return -1;
+    else
+        io.at = ftello64(io.file);
+    return io.at < 0 ? -1 : 0;
+}
+
+int ZCALLBACK close_written(voidpf opaque, voidpf stream)
+{
+    Io &io = io_of(opaque);
+    const bool written = write_out(io);
+    return close_stream(opaque, stream) == 0 && written ? 0 : -1;
+}
+
+zlib_filefunc64_def functions_to_write(Io &io)
+{
+    // The buffer above is the stream's.
+    (void)std::setvbuf(io.file, nullptr, _IONBF, 0);
+    return {open_stream,  read_stream,   write_buffered, tell_buffered,
+            seek_written, close_written, stream_error,   &io};
 }
 
 zlib_filefunc64_def functions_to_read(Io &io)
@@ -247,9 +294,9 @@ const char *reason_of(int code, const Io &io)
 
 } // namespace
 
-ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file, nullptr, false, {}, 0, 0})
+ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file, nullptr, false, {}, {}, 0, 0, 0})
 {
-    zlib_filefunc64_def functions = functions_for(*io_);
+    zlib_filefunc64_def functions = functions_to_write(*io_);
     zip_ = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &functions);
 }
 
@@ -358,7 +405,7 @@ std::int64_t end_beyond_search(std::FILE *file)
 
 } // namespace
 
-ZipReader::ZipReader(std::FILE *file) : io_(new Io{file, nullptr, false, {}, 0, 0})
+ZipReader::ZipReader(std::FILE *file) : io_(new Io{file, nullptr, false, {}, {}, 0, 0, 0})
 {
     zlib_filefunc64_def functions = functions_to_read(*io_);
     // The longest comments are shown to minizip as cut off, their record where it looks.

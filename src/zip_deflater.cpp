@@ -75,10 +75,14 @@ void ZipDeflater::give(std::string bytes)
     auto job = std::make_unique<Job>();
     job->in = std::move(bytes);
     waiting_bytes_ += job->in.size();
-    if (threads_.empty()) {
+    // Handing a small piece to another thread costs more than deflating it.
+    constexpr std::size_t kSmall = 16 << 10;
+    if (threads_.empty() || job->in.size() < kSmall) {
         static Stream stream;
         job->out = deflate_whole(stream, job->in);
+        std::string().swap(job->in);
         job->done = true;
+        const std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
         return;
     }

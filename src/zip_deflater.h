@@ -22,7 +22,8 @@ struct Deflated {
 /// the bytes are the same however many threads there are.
 class ZipDeflater {
 public:
-    /// With `threads` threads; with none, `give` deflates on the caller's.
+    /// With `threads` threads; with none, `give` deflates on the caller's, as it does a small
+    /// piece.
     explicit ZipDeflater(unsigned threads);
     /// Waits for the threads, dropping what was not taken.
     ~ZipDeflater();

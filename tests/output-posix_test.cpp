@@ -90,9 +90,9 @@ TEST(OutputPosix, CutAnywhereIsFinishedByTheSameCommand)
 }
 
 // A zip OUT cut before any one of its system calls is the zip that was there, or the new one
-// whole, never part of one; the same command then makes the new one and leaves no temporary
-// file. The zips are compared by what they hold: their bytes hold their files' times, which
-// each folder made here has of its own.
+// whole, never part of one; the same command then makes the new one, the bytes of a fresh run
+// in the same folder, and leaves no temporary file. Zips of two folders are compared by what
+// they hold: their bytes hold their files' times, which each folder made here has of its own.
 TEST(OutputPosix, ZipCutAnywhereIsFinishedByTheSameCommand)
 {
     if (std::getenv("QEMU_AARCH64") != nullptr)
@@ -139,6 +139,9 @@ TEST(OutputPosix, ZipCutAnywhereIsFinishedByTheSameCommand)
         [&](const fs::path &d) {
             ASSERT_EQ(read_zip(d / "up.zip"), expected);
             ASSERT_EQ(names_in(d), only);
+            // The entries carried over and those compressed again make a fresh run's bytes.
+            ASSERT_EQ(run_tool(d, "", {"-o", "fresh.zip", "t"}).status, 0);
+            ASSERT_TRUE(read_file(d / "up.zip") == read_file(d / "fresh.zip"));
         });
     EXPECT_GT(cut, 3) << "the run was never cut while writing the zip";
 }

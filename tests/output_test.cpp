@@ -2038,3 +2038,21 @@ TEST(OutputRefresh, ZipFolderCopiesOnlyWhatChanged)
                                "write .info: 2, 1000" + kEol);
     EXPECT_EQ(snapshot(dir.path() / "up"), fresh());
 }
+
+// The same from a zip into a zip OUT: the entries of the package that are unchanged, by their
+// size, time and the CRC the package records, are carried over.
+TEST(OutputRefresh, ZipFolderIntoAZipCompressesOnlyWhatChanged)
+{
+    TempDir dir;
+    std::vector<TestEntry> entries = {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "d"}};
+    write_test_zip(dir.path() / "pkg.zip", entries);
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up.zip", "pkg.zip"}).status, 0);
+    entries[3] = {"2.ans", "D", 0, false, 0, 0x5a210001};
+    write_test_zip(dir.path() / "pkg.zip", entries);
+    const ToolRun changed = run_tool(dir.path(), "", {"-v", "-o", "up.zip", "pkg.zip"});
+    EXPECT_EQ(changed.status, 0);
+    EXPECT_EQ(changed.out, "copy " + native("pkg.zip/2.ans") + " " + native("up.zip/.2.out") +
+                               kEol + "write " + native("up.zip/.info") + ": 2, 1000" + kEol);
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "fresh.zip", "pkg.zip"}).status, 0);
+    EXPECT_TRUE(read_file(dir.path() / "up.zip") == read_file(dir.path() / "fresh.zip"));
+}
