@@ -100,8 +100,7 @@ public:
             }
         };
         std::vector<std::thread> others(std::min<std::size_t>(usable_cores(), paths.size() / 64));
-        for (std::thread &t : others)
-            t = std::thread(work);
+        std::generate(others.begin(), others.end(), [&] { return std::thread(work); });
         work();
         for (std::thread &t : others)
             t.join();
