@@ -176,15 +176,25 @@ bool inner_path(std::string_view name, std::string &path)
 constexpr int kMostLinks = 40;
 
 // A name of a zip's tree: a folder, or a file or link entry.
+// What a zip's entries carry with them: a refresh looks at every case's size and time.
+constexpr std::uint32_t kLarge = UINT32_MAX;
+constexpr std::int64_t k1980 = 315532800; ///< 1980-01-01 in seconds since 1970: MS-DOS's first
+
 struct Node {
     std::uint64_t name_at = 0;      ///< where its name lies among the tree's names
     std::uint64_t directory_at = 0; ///< a file's or a link's entry, as ZipReader::entry_at takes it
-    std::uint64_t number = 0;
+    std::uint32_t number = 0;
     std::uint32_t name_size = 0;
     std::uint32_t parent = 0;
-    std::uint32_t folder = 0; ///< a folder's place in the table of what folders hold
+    union {
+        std::uint32_t folder; ///< a folder's place in the table of what folders hold
+        std::uint32_t size;   ///< a file's, where it is under 4 GiB; kLarge otherwise
+    };
+    std::uint32_t modified = 0; ///< a file's time, in seconds since 1980: all MS-DOS holds
     EntryKind kind = EntryKind::folder;
 };
+// A million entries held in under 100 MB, as the README says.
+static_assert(sizeof(Node) <= 40);
 
 class ZipFiles final : public PackageFiles {
 public:
@@ -294,9 +304,13 @@ public:
         stamps.assign(paths.size(), std::nullopt);
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const std::uint32_t found = find(key_of(std::string(paths[i])));
+            if (found == kNone || nodes_[found].kind != EntryKind::file)
+                continue;
+            const Node &node = nodes_[found];
             ZipEntry entry;
-            if (found != kNone && nodes_[found].kind == EntryKind::file &&
-                zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry) == nullptr)
+            if (node.size != kLarge)
+                stamps[i] = stamp_at(node.size, node.modified + k1980);
+            else if (zip_.entry_at(node.directory_at, node.number, entry) == nullptr)
                 stamps[i] = stamp_at(entry.size, entry.modified);
         }
     }
@@ -482,8 +496,12 @@ private:
     {
         const auto node = static_cast<std::uint32_t>(nodes_.size());
         const auto folder = static_cast<std::uint32_t>(children_.size());
-        nodes_.push_back({names_.size(), e.directory_at, e.number,
-                          static_cast<std::uint32_t>(name.size()), parent, folder, kind});
+        nodes_.push_back({names_.size(), e.directory_at, static_cast<std::uint32_t>(e.number),
+                          static_cast<std::uint32_t>(name.size()), parent, {folder},
+                          static_cast<std::uint32_t>(std::max<std::int64_t>(e.modified - k1980, 0)),
+                          kind});
+        if (kind != EntryKind::folder)
+            nodes_.back().size = e.size < kLarge ? static_cast<std::uint32_t>(e.size) : kLarge;
         names_.append(name);
         if (kind == EntryKind::folder)
             children_.emplace_back();
