@@ -102,9 +102,15 @@ std::string lexical_path(std::string_view path)
             parts.push_back(part);
         i = end + 1;
     }
+    // Joined in place: a refresh makes one for every source of an upload.
     std::string joined = root;
-    for (const std::string_view part : parts)
-        joined = join_path(joined, part);
+    joined.reserve(path.size());
+    for (const std::string_view part : parts) {
+        if (!joined.empty() &&
+            std::string_view(kPathSeparators).find(joined.back()) == std::string_view::npos)
+            joined += kFolderSeparator;
+        joined.append(part);
+    }
     return joined;
 }
 

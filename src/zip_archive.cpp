@@ -36,6 +36,7 @@ struct ZipIo {
     std::vector<char> written;
     std::int64_t written_from = 0; ///< where in the file `written` goes
     std::uint64_t reads = 0;
+    std::size_t last = 0;  ///< the buffer read from last
     std::int64_t at = 0;   ///< where the next read starts
     std::int64_t end = -1; ///< where the file is shown to end, if before its true end
 };
@@ -82,6 +83,22 @@ uLong ZCALLBACK read_buffered(voidpf opaque, voidpf /*stream*/, void *buf, uLong
 {
     Io &io = io_of(opaque);
     auto *to = static_cast<char *>(buf);
+    // minizip reads a header a field at a time, nearly always from the buffer read last.
+    Io::Buffer &last = io.buffers[io.last];
+    if (io.at >= last.from && io.at + static_cast<std::int64_t>(size) <=
+                                  last.from + static_cast<std::int64_t>(last.size)) {
+        const char *from = last.bytes.data() + (io.at - last.from);
+        // Copies of a size known here take no call.
+        if (size == 4)
+            std::memcpy(to, from, 4);
+        else if (size == 2)
+            std::memcpy(to, from, 2);
+        else
+            std::memcpy(to, from, size);
+        io.at += static_cast<std::int64_t>(size);
+        last.used = ++io.reads;
+        return size;
+    }
     uLong done = 0;
     while (done < size) {
         const auto holds = [&](const Io::Buffer &b) {
@@ -112,6 +129,7 @@ uLong ZCALLBACK read_buffered(voidpf opaque, voidpf /*stream*/, void *buf, uLong
             }
         }
         b->used = ++io.reads;
+        io.last = static_cast<std::size_t>(b - io.buffers.begin());
         const auto from = static_cast<std::size_t>(io.at - b->from);
         const std::size_t n = std::min<std::size_t>(size - done, b->size - from);
         std::copy_n(b->bytes.data() + from, n, to + done);
@@ -294,7 +312,7 @@ const char *reason_of(int code, const Io &io)
 
 } // namespace
 
-ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file, nullptr, false, {}, {}, 0, 0, 0})
+ZipWriter::ZipWriter(std::FILE *file) : io_(new Io{file, nullptr, false, {}, {}, 0, 0, 0, 0})
 {
     zlib_filefunc64_def functions = functions_to_write(*io_);
     zip_ = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &functions);
@@ -405,7 +423,7 @@ std::int64_t end_beyond_search(std::FILE *file)
 
 } // namespace
 
-ZipReader::ZipReader(std::FILE *file) : io_(new Io{file, nullptr, false, {}, {}, 0, 0, 0})
+ZipReader::ZipReader(std::FILE *file) : io_(new Io{file, nullptr, false, {}, {}, 0, 0, 0, 0})
 {
     zlib_filefunc64_def functions = functions_to_read(*io_);
     // The longest comments are shown to minizip as cut off, their record where it looks.
@@ -484,6 +502,7 @@ const char *ZipReader::list(const std::function<bool(ZipEntry &)> &each)
     if (!ends_whole(io_->file, zip_))
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     unz_global_info64 global{};
+    at_known_ = false;
     int code = unzGetGlobalInfo64(zip_, &global);
     if (code == UNZ_OK)
         code = unzGoToFirstFile(zip_);
@@ -508,12 +527,28 @@ const char *ZipReader::list(const std::function<bool(ZipEntry &)> &each)
     return io_->fault != nullptr ? io_->fault : kNotAZip;
 }
 
+int ZipReader::go_to(std::uint64_t directory_at, std::uint64_t number)
+{
+    if (at_known_ && at_.directory_at == directory_at && at_.number == number)
+        return UNZ_OK;
+    at_known_ = false;
+    const unz64_file_pos at{directory_at, number};
+    return unzGoToFilePos64(zip_, &at);
+}
+
 const char *ZipReader::entry_at(std::uint64_t directory_at, std::uint64_t number, ZipEntry &entry)
 {
-    const unz64_file_pos at{directory_at, number};
-    if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
-        current_entry(zip_, entry, nullptr, 0) != UNZ_OK)
+    if (zip_ == nullptr)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
+    if (at_known_ && at_.directory_at == directory_at && at_.number == number) {
+        entry = at_;
+        return nullptr;
+    }
+    at_known_ = false;
+    if (go_to(directory_at, number) != UNZ_OK || current_entry(zip_, entry, nullptr, 0) != UNZ_OK)
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
+    at_ = entry;
+    at_known_ = true;
     return nullptr;
 }
 
@@ -566,8 +601,7 @@ const char *ZipReader::read(const ZipEntry &entry,
 {
     if (const char *reason = unread_method(entry))
         return reason;
-    const unz64_file_pos at{entry.directory_at, entry.number};
-    if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
+    if (zip_ == nullptr || go_to(entry.directory_at, entry.number) != UNZ_OK ||
         unzOpenCurrentFile(zip_) != UNZ_OK)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     if (overlaps(read_, unzGetCurrentFileZStreamPos64(zip_), entry)) {
@@ -598,10 +632,9 @@ const char *ZipReader::read(const ZipEntry &entry,
 const char *ZipReader::read_stored(const ZipEntry &entry,
                                    const std::function<const char *(std::string_view)> &take)
 {
-    const unz64_file_pos at{entry.directory_at, entry.number};
     int method = 0;
     int level = 0;
-    if (zip_ == nullptr || unzGoToFilePos64(zip_, &at) != UNZ_OK ||
+    if (zip_ == nullptr || go_to(entry.directory_at, entry.number) != UNZ_OK ||
         unzOpenCurrentFile2(zip_, &method, &level, 1) != UNZ_OK)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip_);

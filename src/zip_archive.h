@@ -97,6 +97,12 @@ private:
     void *zip_;
     /// The data of each entry read, by where it starts: where it ends, and the entry's number.
     std::map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> read_;
+    /// The entry minizip is at, as entry_at gave it last: reading an entry after asking for it
+    /// goes there once.
+    ZipEntry at_;
+    bool at_known_ = false;
+    /// Goes to the entry at `directory_at`, `number`. Returns minizip's code.
+    int go_to(std::uint64_t directory_at, std::uint64_t number);
 };
 
 /// The time an entry written as modified at `since_1970` (seconds, UTC) is read back as: to
