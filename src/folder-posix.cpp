@@ -3,6 +3,7 @@
 #include "system_reason.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -99,8 +100,8 @@ int create_new(const char *name, mode_t mode)
 
 // Where the file system has no reflink or no copy_file_range between these two files, the
 // next way is tried, and the answer kept for the rest of the run.
-bool try_clone = true;
-bool try_copy_range = true;
+std::atomic<bool> try_clone = true;
+std::atomic<bool> try_copy_range = true;
 
 // Copies the bytes of `from` to `to`, both at their start; 0 or an errno value.
 int copy_bytes(int from, int to, off_t size)
@@ -129,7 +130,7 @@ int copy_bytes(int from, int to, off_t size)
     }
     if (try_copy_range)
         return 0;
-    static char buf[1 << 16];
+    char buf[1 << 16];
     for (;;) {
         const ssize_t n = read(from, buf, sizeof buf);
         if (n < 0 && errno == EINTR)

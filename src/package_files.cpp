@@ -16,6 +16,24 @@
 
 namespace {
 
+// Calls `each` with 0 to `count` - 1, on every core the process may use (`most` at the most)
+// where there are enough of them to share.
+void on_every_core(std::size_t count, const std::function<void(std::size_t)> &each,
+                   std::size_t most = SIZE_MAX)
+{
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            each(i);
+    };
+    const std::size_t cores = std::min<std::size_t>(usable_cores(), most);
+    std::vector<std::thread> others(std::min<std::size_t>(cores - 1, count / 64));
+    std::generate(others.begin(), others.end(), [&] { return std::thread(work); });
+    work();
+    for (std::thread &t : others)
+        t.join();
+}
+
 class DiskFiles final : public PackageFiles {
 public:
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
@@ -88,29 +106,31 @@ public:
                    std::vector<std::optional<std::uint32_t>> &crcs) const override
     {
         crcs.assign(paths.size(), std::nullopt);
-        std::atomic<std::size_t> next = 0;
-        const auto work = [&] {
-            for (std::size_t i = next++; i < paths.size(); i = next++) {
-                uLong crc = crc32(0, nullptr, 0);
-                if (read_through(std::string(paths[i]).c_str(), [&](std::string_view bytes) {
-                        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()),
-                                      bytes.size());
-                    }))
-                    crcs[i] = static_cast<std::uint32_t>(crc);
-            }
-        };
-        std::vector<std::thread> others(std::min<std::size_t>(usable_cores(), paths.size() / 64));
-        std::generate(others.begin(), others.end(), [&] { return std::thread(work); });
-        work();
-        for (std::thread &t : others)
-            t.join();
+        on_every_core(paths.size(), [&](std::size_t i) {
+            uLong crc = crc32(0, nullptr, 0);
+            if (read_through(std::string(paths[i]).c_str(), [&](std::string_view bytes) {
+                    crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()), bytes.size());
+                }))
+                crcs[i] = static_cast<std::uint32_t>(crc);
+        });
     }
 
     const char *verify(const std::string & /*path*/) const override { return nullptr; }
 
-    const char *copy_to_temp(const std::string &from, const char *temp) const override
+    void copy_to_temps(const std::vector<std::string_view> &from,
+                       const std::vector<std::string> &temps,
+                       std::vector<const char *> &reasons) const override
     {
-        return ::copy_to_temp(from.c_str(), temp);
+        reasons.assign(from.size(), nullptr);
+        // The copies are made in one folder, whose lock takes one at a time: more threads than
+        // this only wait for it (20 s of the system's time for 200,000 files on 16).
+        constexpr std::size_t kMostThreads = 4;
+        on_every_core(
+            from.size(),
+            [&](std::size_t i) {
+                reasons[i] = ::copy_to_temp(std::string(from[i]).c_str(), temps[i].c_str());
+            },
+            kMostThreads);
     }
 
     const char *read(const std::string &from,
@@ -336,7 +356,42 @@ public:
             [](std::string_view) { return nullptr; }, reading);
     }
 
-    const char *copy_to_temp(const std::string &from, const char *temp) const override
+    void copy_to_temps(const std::vector<std::string_view> &from,
+                       const std::vector<std::string> &temps,
+                       std::vector<const char *> &reasons) const override
+    {
+        reasons.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i)
+            reasons[i] = copy_to_temp(std::string(from[i]), temps[i].c_str());
+    }
+
+    const char *read(const std::string &from,
+                     const std::function<const char *(std::uint64_t, std::int64_t)> &start,
+                     const std::function<const char *(std::string_view)> &take,
+                     bool &reading) const override
+    {
+        reading = true;
+        const std::uint32_t found = find(key_of(from));
+        if (found == kNone || nodes_[found].kind != EntryKind::file)
+            return "no such file in the archive";
+        ZipEntry entry;
+        if (const char *fault = zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry))
+            return fault;
+        reading = false;
+        if (const char *reason = start(entry.size, entry.modified))
+            return reason;
+        bool taken = true;
+        const char *reason = zip_.read(entry, [&](std::string_view bytes) {
+            const char *why = take(bytes);
+            taken = why == nullptr;
+            return why;
+        });
+        reading = taken && reason != nullptr;
+        return reason;
+    }
+
+private:
+    const char *copy_to_temp(const std::string &from, const char *temp) const
     {
         std::FILE *file = nullptr;
         if (const char *reason = create_to_write(temp, file))
@@ -368,32 +423,6 @@ public:
         return reason;
     }
 
-    const char *read(const std::string &from,
-                     const std::function<const char *(std::uint64_t, std::int64_t)> &start,
-                     const std::function<const char *(std::string_view)> &take,
-                     bool &reading) const override
-    {
-        reading = true;
-        const std::uint32_t found = find(key_of(from));
-        if (found == kNone || nodes_[found].kind != EntryKind::file)
-            return "no such file in the archive";
-        ZipEntry entry;
-        if (const char *fault = zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry))
-            return fault;
-        reading = false;
-        if (const char *reason = start(entry.size, entry.modified))
-            return reason;
-        bool taken = true;
-        const char *reason = zip_.read(entry, [&](std::string_view bytes) {
-            const char *why = take(bytes);
-            taken = why == nullptr;
-            return why;
-        });
-        reading = taken && reason != nullptr;
-        return reason;
-    }
-
-private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
     // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in". A walk

@@ -47,9 +47,13 @@ public:
     /// written: a zip's entry is checked against its size and CRC; nothing on the disk, where
     /// the copy finds what fails. Returns nullptr, or the fault.
     virtual const char *verify(const std::string &path) const = 0;
-    /// Copies the file `from` whole into `temp`, as copy_to_temp does. Returns nullptr, or the
-    /// reason; `temp` is gone on a failure.
-    virtual const char *copy_to_temp(const std::string &from, const char *temp) const = 0;
+    /// Copies each file of `from` whole into the temporary file at its place in `temps`, as
+    /// copy_to_temp does, and puts why each failed, or nullptr, at its place in `reasons`; a
+    /// temporary file is gone where its copy failed. The disk's are copied on every core the
+    /// process may use.
+    virtual void copy_to_temps(const std::vector<std::string_view> &from,
+                               const std::vector<std::string> &temps,
+                               std::vector<const char *> &reasons) const = 0;
     /// Reads the file `from` whole: first its size and its modification time (seconds since
     /// 1970, UTC) to `start`, then each piece of it to `take`, stopping at the first of them to
     /// return a reason. Returns nullptr, or the reason; `reading` tells whether reading `from`

@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kBatch = 1024;
 
 struct PendingCopy {
+    const PackageFiles *files; ///< where its source is read
+    std::string source;
     std::string temp;
     std::string target;
     std::string shown;     ///< the copy as listed: "copy FROM TARGET"
@@ -123,7 +125,9 @@ class FolderSink final : public UploadSink {
     Step put(const CaseFile &file) override
     {
         const std::string name = file.dotted();
-        PendingCopy p{join_path(out_, std::string(kCopyPrefix).append(name)),
+        PendingCopy p{file.of->files,
+                      file.source(),
+                      join_path(out_, std::string(kCopyPrefix).append(name)),
                       join_path(out_, name),
                       {},
                       held_.has(file.of->shown.number, file.input)};
@@ -131,11 +135,6 @@ class FolderSink final : public UploadSink {
         if (options_.dry_run)
             return report_step(p.shown, {Outcome::renames, nullptr}, options_) ? Step::failed
                                                                                : Step::ok;
-        if (const char *reason = file.of->files->copy_to_temp(file.source(), p.temp.c_str())) {
-            report_error(p.shown, reason);
-            incomplete_ = true;
-            return Step::failed;
-        }
         batch_.push_back(std::move(p));
         return batch_.size() == kBatch ? finish_batch() : Step::ok;
     }
@@ -240,9 +239,43 @@ class FolderSink final : public UploadSink {
 
     // Flushes the batch of copies to the disk, then gives each its dotted name: in place of
     // an older copy at once, or never replacing anything.
-    Step finish_batch()
+    // Makes the batch's copies under their temporary names, those of one source at a time;
+    // a copy that fails is told, and leaves the batch.
+    Step copy_batch()
     {
         Step step = Step::ok;
+        std::vector<PendingCopy> made;
+        std::vector<std::string_view> from;
+        std::vector<std::string> temps;
+        std::vector<const char *> reasons;
+        for (auto first = batch_.begin(); first != batch_.end();) {
+            const auto last = std::find_if(first, batch_.end(), [&](const PendingCopy &p) {
+                return p.files != first->files;
+            });
+            from.clear();
+            temps.clear();
+            for (auto p = first; p != last; ++p) {
+                from.emplace_back(p->source);
+                temps.push_back(p->temp);
+            }
+            first->files->copy_to_temps(from, temps, reasons);
+            for (std::size_t i = 0; first != last; ++first, ++i) {
+                if (reasons[i] == nullptr) {
+                    made.push_back(std::move(*first));
+                    continue;
+                }
+                report_error(first->shown, reasons[i]);
+                incomplete_ = true;
+                step = Step::failed;
+            }
+        }
+        batch_ = std::move(made);
+        return step;
+    }
+
+    Step finish_batch()
+    {
+        Step step = copy_batch();
         if (batch_.empty())
             return step;
         if (const char *reason = sync_folder(out_)) {

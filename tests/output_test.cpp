@@ -1959,6 +1959,44 @@ TEST(OutputLayouts, HelpListsWhatTheMessageLists)
 }
 
 // An upload folder is -o's: --restore and --all say so, and leave it as it is.
+// Copies are made a batch at a time, the files of a batch on a few threads: each dotted name
+// holds its own case, across batches, and nothing else is left.
+TEST(OutputUploadFolder, ManyCasesEachInItsPlace)
+{
+    TempDir dir;
+    constexpr int kCases = 700;
+    fs::create_directory(dir.path() / "t");
+    Snapshot expected;
+    for (int i = 1; i <= kCases; ++i) {
+        write_file(dir.path() / "t" / (std::to_string(i) + ".in"), input_of(i));
+        write_file(dir.path() / "t" / (std::to_string(i) + ".ans"), answer_of(i));
+        expected[dotted_name(i, ".in")] = input_of(i);
+        expected[dotted_name(i, ".out")] = answer_of(i);
+    }
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Snapshot copies = snapshot(dir.path() / "up");
+    EXPECT_EQ(copies.erase(".info"), 1u);
+    EXPECT_EQ(copies.erase(".caseconv-names"), 1u);
+    EXPECT_EQ(copies, expected);
+}
+
+// A folder and a zip in one upload: each case is copied from where it is, in one batch.
+TEST(OutputUploadFolder, FolderAndZipInOneBatch)
+{
+    TempDir dir;
+    make_case(dir.path() / "t", "1");
+    write_test_zip(dir.path() / "pkg.zip", {{"1.in", "zip in"}, {"1.ans", "zip ans"}});
+    make_case(dir.path() / "u", "1");
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up", "t", "pkg.zip", "u"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Snapshot up = snapshot(dir.path() / "up");
+    EXPECT_EQ(up.at(".1.in"), read_file(dir.path() / "t" / "1.in"));
+    EXPECT_EQ(up.at(".2.in"), "zip in");
+    EXPECT_EQ(up.at(".2.out"), "zip ans");
+    EXPECT_EQ(up.at(".3.out"), read_file(dir.path() / "u" / "1.ans"));
+}
+
 TEST(OutputUploadFolder, IsNoFolderConvertedInPlace)
 {
     TempDir dir;
