@@ -1,6 +1,6 @@
 #include "package_files.h"
 
-#include "process.h"
+#include "every_core.h"
 #include "stdout_file.h"
 #include "system_reason.h"
 #include "zip_archive.h"
@@ -8,31 +8,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <deque>
-#include <thread>
 #include <unordered_map>
 
 namespace {
-
-// Calls `each` with 0 to `count` - 1, on every core the process may use (`most` at the most)
-// where there are enough of them to share.
-void on_every_core(std::size_t count, const std::function<void(std::size_t)> &each,
-                   std::size_t most = SIZE_MAX)
-{
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            each(i);
-    };
-    const std::size_t cores = std::min<std::size_t>(usable_cores(), most);
-    std::vector<std::thread> others(std::min<std::size_t>(cores - 1, count / 64));
-    std::generate(others.begin(), others.end(), [&] { return std::thread(work); });
-    work();
-    for (std::thread &t : others)
-        t.join();
-}
 
 class DiskFiles final : public PackageFiles {
 public:
@@ -76,29 +56,20 @@ public:
     }
 
     // Those of one folder, side by side in `paths` as a walk gives them, are looked at
-    // together.
+    // together, a few thousand at a time on each of a few cores.
     void stamps(const std::vector<std::string_view> &paths,
                 std::vector<std::optional<FileStamp>> &stamps) const override
     {
-        stamps.clear();
-        stamps.reserve(paths.size());
-        std::vector<std::string_view> names;
-        std::vector<std::optional<FileStamp>> some;
-        for (std::size_t first = 0; first < paths.size();) {
-            const std::size_t cut = paths[first].find_last_of(kPathSeparators);
-            const std::string_view folder =
-                cut == std::string_view::npos ? std::string_view() : paths[first].substr(0, cut + 1);
-            names.clear();
-            std::size_t last = first;
-            for (; last < paths.size() && paths[last].size() > folder.size() &&
-                   paths[last].substr(0, folder.size()) == folder &&
-                   paths[last].find_first_of(kPathSeparators, folder.size()) == std::string_view::npos;
-                 ++last)
-                names.push_back(paths[last].substr(folder.size()));
-            stamp_files(std::string(folder), names, some);
-            stamps.insert(stamps.end(), some.begin(), some.end());
-            first = last;
-        }
+        stamps.assign(paths.size(), std::nullopt);
+        constexpr std::size_t kPart = 4096;
+        constexpr std::size_t kMostThreads = 4;
+        on_every_core(
+            (paths.size() + kPart - 1) / kPart,
+            [&](std::size_t part) {
+                const std::size_t end = std::min(paths.size(), (part + 1) * kPart);
+                stamp_part(paths, part * kPart, end, stamps);
+            },
+            1, kMostThreads);
     }
 
     // Opening the files is most of the time, and the system opens them on many cores at once.
@@ -130,7 +101,7 @@ public:
             [&](std::size_t i) {
                 reasons[i] = ::copy_to_temp(std::string(from[i]).c_str(), temps[i].c_str());
             },
-            kMostThreads);
+            64, kMostThreads);
     }
 
     const char *read(const std::string &from,
@@ -164,6 +135,31 @@ public:
         }
     }
 
+
+private:
+    // Stamps paths[first] up to paths[end] into the same places of `stamps`, a folder's at a
+    // time.
+    static void stamp_part(const std::vector<std::string_view> &paths, std::size_t first,
+                           std::size_t end, std::vector<std::optional<FileStamp>> &stamps)
+    {
+        std::vector<std::string_view> names;
+        std::vector<std::optional<FileStamp>> some;
+        while (first < end) {
+            const std::size_t cut = paths[first].find_last_of(kPathSeparators);
+            const std::string_view folder =
+                cut == std::string_view::npos ? std::string_view() : paths[first].substr(0, cut + 1);
+            names.clear();
+            std::size_t last = first;
+            for (; last < end && paths[last].size() > folder.size() &&
+                   paths[last].substr(0, folder.size()) == folder &&
+                   paths[last].find_first_of(kPathSeparators, folder.size()) == std::string_view::npos;
+                 ++last)
+                names.push_back(paths[last].substr(folder.size()));
+            stamp_files(std::string(folder), names, some);
+            std::copy(some.begin(), some.end(), stamps.begin() + static_cast<std::ptrdiff_t>(first));
+            first = last;
+        }
+    }
 };
 
 // The parts of `name` joined by "/" into `path`, the "." and empty ones left out, ".." taken

@@ -1,5 +1,6 @@
 #include "upload_folder.h"
 
+#include "every_core.h"
 #include "folder.h"
 #include "info_file.h"
 #include "names_file.h"
@@ -228,8 +229,21 @@ class FolderSink final : public UploadSink {
             }
         });
         const std::vector<std::string_view> targets(dotted.begin(), dotted.end());
-        std::vector<std::optional<FileStamp>> copies;
-        stamp_files(out_, targets, copies);
+        std::vector<std::optional<FileStamp>> copies(targets.size());
+        constexpr std::size_t kPart = 4096;
+        constexpr std::size_t kMostThreads = 4;
+        on_every_core(
+            (targets.size() + kPart - 1) / kPart,
+            [&](std::size_t part) {
+                const auto from = targets.begin() + static_cast<std::ptrdiff_t>(part * kPart);
+                const auto to = targets.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(targets.size(), (part + 1) * kPart));
+                std::vector<std::optional<FileStamp>> some;
+                stamp_files(out_, std::vector<std::string_view>(from, to), some);
+                std::copy(some.begin(), some.end(),
+                          copies.begin() + static_cast<std::ptrdiff_t>(part * kPart));
+            },
+            1, kMostThreads);
         other.join();
         for (std::size_t k = 0; k < looked_at.size(); ++k) {
             states[looked_at[k]].copy = copies[k];
@@ -237,8 +251,6 @@ class FolderSink final : public UploadSink {
         }
     }
 
-    // Flushes the batch of copies to the disk, then gives each its dotted name: in place of
-    // an older copy at once, or never replacing anything.
     // Makes the batch's copies under their temporary names, those of one source at a time;
     // a copy that fails is told, and leaves the batch.
     Step copy_batch()
@@ -273,6 +285,8 @@ class FolderSink final : public UploadSink {
         return step;
     }
 
+    // Makes the batch's copies, flushes them to the disk, then gives each its dotted name: in
+    // place of an older copy at once, or never replacing anything.
     Step finish_batch()
     {
         Step step = copy_batch();

@@ -1959,12 +1959,13 @@ TEST(OutputLayouts, HelpListsWhatTheMessageLists)
 }
 
 // An upload folder is -o's: --restore and --all say so, and leave it as it is.
-// Copies are made a batch at a time, the files of a batch on a few threads: each dotted name
-// holds its own case, across batches, and nothing else is left.
+// Copies are made a batch at a time, the files of a batch on a few threads, and both sides
+// are looked at a few thousand files at a time: each dotted name holds its own case, across
+// batches, nothing else is left, and the same command again copies nothing.
 TEST(OutputUploadFolder, ManyCasesEachInItsPlace)
 {
     TempDir dir;
-    constexpr int kCases = 700;
+    constexpr int kCases = 2100;
     fs::create_directory(dir.path() / "t");
     Snapshot expected;
     for (int i = 1; i <= kCases; ++i) {
@@ -1979,6 +1980,9 @@ TEST(OutputUploadFolder, ManyCasesEachInItsPlace)
     EXPECT_EQ(copies.erase(".info"), 1u);
     EXPECT_EQ(copies.erase(".caseconv-names"), 1u);
     EXPECT_EQ(copies, expected);
+    const ToolRun again = run_tool(dir.path(), "", {"-v", "-o", "up", "t"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "");
 }
 
 // A folder and a zip in one upload: each case is copied from where it is, in one batch.
