@@ -84,8 +84,38 @@ std::string relative_path(std::string_view from, std::string_view to)
     return path.empty() ? "." : path;
 }
 
+namespace {
+
+// Whether lexical_path gives `path` back as it is: after its leading separators, its parts
+// apart by kFolderSeparator alone, none of them empty or ".", and ".." only before the rest.
+// A refresh takes every source's path through it.
+bool is_lexical(std::string_view path)
+{
+    std::size_t i = 0;
+    while (i < path.size() && is_separator(path[i]))
+        ++i;
+    bool named = false;
+    while (i < path.size()) {
+        std::size_t end = i;
+        while (end < path.size() && !is_separator(path[end]))
+            ++end;
+        const std::string_view part = path.substr(i, end - i);
+        if (part.empty() || part == "." || (part == ".." && named))
+            return false;
+        named = named || part != "..";
+        if (end < path.size() && (path[end] != *kFolderSeparator || end + 1 == path.size()))
+            return false;
+        i = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string lexical_path(std::string_view path)
 {
+    if (is_lexical(path))
+        return std::string(path);
     std::string root;
     std::size_t i = 0;
     while (i < path.size() && is_separator(path[i]))

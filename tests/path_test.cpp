@@ -51,6 +51,14 @@ TEST(Paths, LexicalTakesEachDotDotWithThePartBefore)
         {"a/..", ""},
         {"../../x", ".." + s + ".." + s + "x"},
         {"/srv/../t", "/t"},
+        // Paths that are as they come out, and those that only look it.
+        {".." + s + "a" + s + "b.in", ".." + s + "a" + s + "b.in"},
+        {"a" + s + s + "b", "a" + s + "b"},
+        {"a" + s + "b" + s, "a" + s + "b"},
+        {"a" + s + ".." + s + "b", "b"},
+        {"a" + s + "." + s + "b", "a" + s + "b"},
+        {"a/b", "a" + s + "b"},
+        {"", ""},
     };
     for (const auto &[path, lexical] : rows)
         EXPECT_EQ(lexical_path(path), lexical) << path;
