@@ -174,9 +174,16 @@ ToolRun run_tool_on_one_core(const fs::path &dir, const std::string &input,
                              const std::vector<std::string> &args)
 {
     return start_and_wait(dir, input, args, [] {
+        // The first of the cores this process may use, which need not be core 0.
         cpu_set_t set;
         CPU_ZERO(&set);
-        CPU_SET(0, &set);
+        if (sched_getaffinity(0, sizeof set, &set) != 0)
+            _exit(126);
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &set))
+            ++first;
+        CPU_ZERO(&set);
+        CPU_SET(first, &set);
         if (sched_setaffinity(0, sizeof set, &set) != 0)
             _exit(126);
     }, {});

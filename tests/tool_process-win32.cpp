@@ -90,8 +90,12 @@ DWORD run_with(const fs::path &dir, HANDLE in, HANDLE out, HANDLE err,
     if (failure != ERROR_SUCCESS)
         throw std::runtime_error("cannot start " + kTool.string() + ": " + system_message(failure));
     if (one_core) {
-        // Set before the tool runs a line: it counts its cores as it starts.
-        if (SetProcessAffinityMask(process.hProcess, 1) == 0)
+        // Set before the tool runs a line: it counts its cores as it starts. The first of
+        // those this process may use, which need not be core 0.
+        DWORD_PTR mine = 0;
+        DWORD_PTR system = 0;
+        if (GetProcessAffinityMask(GetCurrentProcess(), &mine, &system) == 0 || mine == 0 ||
+            SetProcessAffinityMask(process.hProcess, mine & (~mine + 1)) == 0)
             throw std::runtime_error("cannot keep the tool to one core: " +
                                      system_message(GetLastError()));
         ResumeThread(process.hThread);
