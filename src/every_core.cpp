@@ -22,3 +22,13 @@ void on_every_core(std::size_t count, const std::function<void(std::size_t)> &ea
     for (std::thread &t : others)
         t.join();
 }
+
+void look_in_parts(std::size_t count, const std::function<void(std::size_t, std::size_t)> &each)
+{
+    constexpr std::size_t kPart = 4096;
+    constexpr std::size_t kMostThreads = 4;
+    on_every_core(
+        (count + kPart - 1) / kPart,
+        [&](std::size_t part) { each(part * kPart, std::min(count, (part + 1) * kPart)); }, 1,
+        kMostThreads);
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <linux/fs.h>
 #include <memory>
 #include <sys/ioctl.h>
@@ -103,6 +104,24 @@ int create_new(const char *name, mode_t mode)
 std::atomic<bool> try_clone = true;
 std::atomic<bool> try_copy_range = true;
 
+// Reads `fd` from where it is to its end, each piece to `take`, until `take` returns false
+// (having left errno as its failure set it). Returns 0, or the errno of what failed.
+int read_to_end(int fd, const std::function<bool(std::string_view)> &take)
+{
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (!take({buf, static_cast<std::size_t>(n)}))
+            return errno;
+    }
+}
+
 // Copies the bytes of `from` to `to`, both at their start; 0 or an errno value.
 int copy_bytes(int from, int to, off_t size)
 {
@@ -130,18 +149,7 @@ int copy_bytes(int from, int to, off_t size)
     }
     if (try_copy_range)
         return 0;
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return 0;
-        if (!write_all(to, {buf, static_cast<std::size_t>(n)}))
-            return errno;
-    }
+    return read_to_end(from, [to](std::string_view bytes) { return write_all(to, bytes); });
 }
 
 } // namespace
@@ -190,43 +198,28 @@ const char *list_folder(std::vector<FolderEntry> &entries, const char *path)
 
 const char *read_own_file(const char *name, bool &found, std::string &text)
 {
-    const FileCloser file(open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    found = file.fd >= 0 || errno != ENOENT;
-    if (file.fd < 0)
-        return found ? (errno == ENXIO ? kNotRegularFile : system_reason(errno)) : nullptr;
     struct stat st {};
-    if (fstat(file.fd, &st) != 0)
-        return system_reason(errno);
-    if (!S_ISREG(st.st_mode))
+    const FileCloser file(open_regular(name, st));
+    found = file.fd >= 0 || file.fd == kNotRegular || errno != ENOENT;
+    if (file.fd == kNotRegular)
         return kNotRegularFile;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(file.fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return system_reason(errno);
-        if (n == 0)
-            return nullptr;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
+    if (file.fd < 0)
+        return found ? system_reason(errno) : nullptr;
+    const int err = read_to_end(file.fd, [&](std::string_view bytes) {
+        text.append(bytes);
+        return true;
+    });
+    return err == 0 ? nullptr : system_reason(err);
 }
 
 bool read_through(const char *path, const std::function<void(std::string_view)> &take)
 {
     struct stat st {};
     const FileCloser file(open_regular(path, st));
-    if (file.fd < 0)
-        return false;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(file.fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0;
-        take(std::string_view(buf, static_cast<std::size_t>(n)));
-    }
+    return file.fd >= 0 && read_to_end(file.fd, [&](std::string_view bytes) {
+               take(bytes);
+               return true;
+           }) == 0;
 }
 
 const char *replace_file(const char *name, const char *temp, std::string_view text)

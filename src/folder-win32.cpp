@@ -337,12 +337,22 @@ std::FILE *stream_of(Handle handle, int flags, const char *mode)
 
 } // namespace
 
-bool read_through(const char *path, const std::function<void(std::string_view)> &take)
+namespace {
+
+// `path` opened to read, as it is: a link itself, never what it leads to.
+Handle open_to_read_as_is(const char *path)
 {
-    const Handle handle = open_handle(CreateFileW(
+    return open_handle(CreateFileW(
         to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
         nullptr));
+}
+
+} // namespace
+
+bool read_through(const char *path, const std::function<void(std::string_view)> &take)
+{
+    const Handle handle = open_to_read_as_is(path);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!handle || !GetFileInformationByHandle(handle.get(), &info) ||
         !is_plain_file(info.dwFileAttributes, GetFileType(handle.get())))
@@ -360,10 +370,7 @@ bool read_through(const char *path, const std::function<void(std::string_view)> 
 
 const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
 {
-    Handle handle = open_handle(CreateFileW(
-        to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-        nullptr));
+    Handle handle = open_to_read_as_is(path);
     found = true;
     if (!handle) {
         const DWORD err = GetLastError();

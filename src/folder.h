@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

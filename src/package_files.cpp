@@ -61,15 +61,9 @@ public:
                 std::vector<std::optional<FileStamp>> &stamps) const override
     {
         stamps.assign(paths.size(), std::nullopt);
-        constexpr std::size_t kPart = 4096;
-        constexpr std::size_t kMostThreads = 4;
-        on_every_core(
-            (paths.size() + kPart - 1) / kPart,
-            [&](std::size_t part) {
-                const std::size_t end = std::min(paths.size(), (part + 1) * kPart);
-                stamp_part(paths, part * kPart, end, stamps);
-            },
-            1, kMostThreads);
+        look_in_parts(paths.size(), [&](std::size_t first, std::size_t end) {
+            stamp_part(paths, first, end, stamps);
+        });
     }
 
     // Opening the files is most of the time, and the system opens them on many cores at once.
@@ -134,7 +128,6 @@ public:
                 return reason;
         }
     }
-
 
 private:
     // Stamps paths[first] up to paths[end] into the same places of `stamps`, a folder's at a
@@ -335,13 +328,9 @@ public:
                    std::vector<std::optional<std::uint32_t>> &crcs) const override
     {
         crcs.assign(paths.size(), std::nullopt);
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            const std::uint32_t found = find(key_of(std::string(paths[i])));
-            ZipEntry entry;
-            if (found != kNone && nodes_[found].kind == EntryKind::file &&
-                zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry) == nullptr)
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (ZipEntry entry; file_entry(std::string(paths[i]), entry) == nullptr)
                 crcs[i] = entry.crc;
-        }
     }
 
     const char *verify(const std::string &path) const override
@@ -367,11 +356,8 @@ public:
                      bool &reading) const override
     {
         reading = true;
-        const std::uint32_t found = find(key_of(from));
-        if (found == kNone || nodes_[found].kind != EntryKind::file)
-            return "no such file in the archive";
         ZipEntry entry;
-        if (const char *fault = zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry))
+        if (const char *fault = file_entry(from, entry))
             return fault;
         reading = false;
         if (const char *reason = start(entry.size, entry.modified))
@@ -387,6 +373,16 @@ public:
     }
 
 private:
+    // The entry of the file `path`, a walk's, into `entry`. Returns nullptr, or why there is
+    // none.
+    const char *file_entry(const std::string &path, ZipEntry &entry) const
+    {
+        const std::uint32_t found = find(key_of(path));
+        if (found == kNone || nodes_[found].kind != EntryKind::file)
+            return "no such file in the archive";
+        return zip_.entry_at(nodes_[found].directory_at, nodes_[found].number, entry);
+    }
+
     const char *copy_to_temp(const std::string &from, const char *temp) const
     {
         std::FILE *file = nullptr;

@@ -230,20 +230,12 @@ class FolderSink final : public UploadSink {
         });
         const std::vector<std::string_view> targets(dotted.begin(), dotted.end());
         std::vector<std::optional<FileStamp>> copies(targets.size());
-        constexpr std::size_t kPart = 4096;
-        constexpr std::size_t kMostThreads = 4;
-        on_every_core(
-            (targets.size() + kPart - 1) / kPart,
-            [&](std::size_t part) {
-                const auto from = targets.begin() + static_cast<std::ptrdiff_t>(part * kPart);
-                const auto to = targets.begin() + static_cast<std::ptrdiff_t>(
-                                                      std::min(targets.size(), (part + 1) * kPart));
-                std::vector<std::optional<FileStamp>> some;
-                stamp_files(out_, std::vector<std::string_view>(from, to), some);
-                std::copy(some.begin(), some.end(),
-                          copies.begin() + static_cast<std::ptrdiff_t>(part * kPart));
-            },
-            1, kMostThreads);
+        look_in_parts(targets.size(), [&](std::size_t first, std::size_t end) {
+            const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+            std::vector<std::optional<FileStamp>> some;
+            stamp_files(out_, {targets.begin() + at(first), targets.begin() + at(end)}, some);
+            std::copy(some.begin(), some.end(), copies.begin() + at(first));
+        });
         other.join();
         for (std::size_t k = 0; k < looked_at.size(); ++k) {
             states[looked_at[k]].copy = copies[k];

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -96,7 +97,7 @@ class ZipSink final : public UploadSink {
     {
         files_ = case_files(package);
         modified_.assign(files_.size(), 0);
-        carried_ = entries_held(files_);
+        carried_ = entries_held();
         const int count = static_cast<int>(files_.size() / 2);
         unchanged_ = old_.size() == files_.size() + 1 &&
                      std::find(carried_.begin(), carried_.end(), false) == carried_.end() &&
@@ -166,30 +167,40 @@ class ZipSink final : public UploadSink {
   private:
     bool listed() const { return options_.dry_run || options_.verbose; }
 
-    // Which of `files` the zip there holds already, each as the entry of its name, deflated,
+    // Calls `each` with the bounds, first and past the last, of each run of files_ read from
+    // one source: those are looked at together.
+    void each_source_run(const std::function<void(std::size_t, std::size_t)> &each) const
+    {
+        for (std::size_t first = 0; first < files_.size();) {
+            std::size_t last = first + 1;
+            while (last < files_.size() && files_[last].of->files == files_[first].of->files)
+                ++last;
+            each(first, last);
+            first = last;
+        }
+    }
+
+    // Which of files_ the zip there holds already, each as the entry of its name, deflated,
     // whose size and time (to the zip's two seconds) are its source's: the quick check a
     // folder OUT makes. Notes the newest time among them, .info's.
-    std::vector<bool> entries_held(const std::vector<CaseFile> &files)
+    std::vector<bool> entries_held()
     {
-        std::vector<bool> held(files.size());
+        std::vector<bool> held(files_.size());
         std::vector<std::optional<FileStamp>> stamps;
-        for (std::size_t first = 0; first < files.size();) {
-            // Those of one source are looked at together.
-            std::size_t last = first;
+        each_source_run([&](std::size_t first, std::size_t last) {
             std::vector<std::string_view> paths;
-            for (; last < files.size() && files[last].of->files == files[first].of->files; ++last)
-                paths.push_back(files[last].source());
-            files[first].of->files->stamps(paths, stamps);
+            for (std::size_t i = first; i < last; ++i)
+                paths.push_back(files_[i].source());
+            files_[first].of->files->stamps(paths, stamps);
             for (std::size_t i = first; i < last; ++i) {
                 const std::optional<FileStamp> &s = stamps[i - first];
-                held[i] = s && i < old_.size() && old_[i].name == files[i].dotted() &&
+                held[i] = s && i < old_.size() && old_[i].name == files_[i].dotted() &&
                           old_[i].method == 8 && old_[i].size == s->size &&
                           old_[i].modified == zip_time(unix_seconds(*s));
                 if (held[i])
                     newest_ = std::max(newest_, unix_seconds(*s));
             }
-            first = last;
-        }
+        });
         return held;
     }
 
@@ -199,22 +210,18 @@ class ZipSink final : public UploadSink {
     {
         std::vector<std::optional<std::uint32_t>> crcs(files_.size());
         std::vector<std::optional<std::uint32_t>> some;
-        for (std::size_t first = 0; first < files_.size();) {
-            // Those of one source at a time.
-            std::size_t last = first;
+        each_source_run([&](std::size_t first, std::size_t last) {
             std::vector<std::string_view> paths;
             std::vector<std::size_t> at;
-            for (; last < files_.size() && files_[last].of->files == files_[first].of->files;
-                 ++last)
-                if (carried_[last]) {
-                    paths.push_back(files_[last].source());
-                    at.push_back(last);
+            for (std::size_t i = first; i < last; ++i)
+                if (carried_[i]) {
+                    paths.push_back(files_[i].source());
+                    at.push_back(i);
                 }
             files_[first].of->files->checksums(paths, some);
             for (std::size_t k = 0; k < at.size(); ++k)
                 crcs[at[k]] = some[k];
-            first = last;
-        }
+        });
         return crcs;
     }
 

@@ -87,14 +87,7 @@ uLong ZCALLBACK read_buffered(voidpf opaque, voidpf /*stream*/, void *buf, uLong
     Io::Buffer &last = io.buffers[io.last];
     if (io.at >= last.from && io.at + static_cast<std::int64_t>(size) <=
                                   last.from + static_cast<std::int64_t>(last.size)) {
-        const char *from = last.bytes.data() + (io.at - last.from);
-        // Copies of a size known here take no call.
-        if (size == 4)
-            std::memcpy(to, from, 4);
-        else if (size == 2)
-            std::memcpy(to, from, 2);
-        else
-            std::memcpy(to, from, size);
+        std::copy_n(last.bytes.data() + (io.at - last.from), size, to);
         io.at += static_cast<std::int64_t>(size);
         last.used = ++io.reads;
         return size;
@@ -187,7 +180,6 @@ int ZCALLBACK stream_error(voidpf opaque, voidpf /*stream*/)
     const Io &io = io_of(opaque);
     return io.fault != nullptr || (io.file != nullptr && std::ferror(io.file) != 0) ? 1 : 0;
 }
-
 
 // Writes out what the zip's buffer holds. Returns whether it could.
 bool write_out(Io &io)
@@ -327,17 +319,31 @@ ZipWriter::~ZipWriter()
     delete io_;
 }
 
+namespace {
+
+// Starts the entry `name` of `zip`, deflated, its data given deflated already where `raw`:
+// the same headers either way, the entry's internal attributes `attributes` (what deflating
+// found, which raw data cannot tell). Returns minizip's code.
+int open_entry(zipFile zip, const char *name, std::int64_t modified, std::uint64_t size,
+               unsigned attributes, bool raw)
+{
+    zip_fileinfo info{};
+    info.dosDate = dos_time(modified);
+    info.internal_fa = attributes;
+    // Zip64 only where the entry may need it: a zip of small files opens anywhere.
+    const int zip64 = size >= 0xFFFF0000 ? 1 : 0;
+    return zipOpenNewFileInZip4_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                   Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
+}
+
+} // namespace
+
 const char *ZipWriter::begin(const char *name, std::int64_t modified, std::uint64_t size)
 {
     if (zip_ == nullptr)
         return reason_of(ZIP_INTERNALERROR, *io_);
-    zip_fileinfo info{};
-    info.dosDate = dos_time(modified);
-    // Zip64 only where the entry may need it: a zip of small files opens anywhere.
-    const int zip64 = size >= 0xFFFF0000 ? 1 : 0;
-    const int code = zipOpenNewFileInZip4_64(
-        zip_, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0,
-        -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
+    const int code = open_entry(zip_, name, modified, size, 0, false);
     return code == ZIP_OK ? nullptr : reason_of(code, *io_);
 }
 
@@ -367,15 +373,7 @@ const char *ZipWriter::add_deflated(
 {
     if (zip_ == nullptr)
         return reason_of(ZIP_INTERNALERROR, *io_);
-    zip_fileinfo info{};
-    info.dosDate = dos_time(entry.modified);
-    // What deflating found, which raw data cannot tell.
-    info.internal_fa = entry.attributes;
-    // The same headers as begin's, the data taken as it is: raw.
-    const int zip64 = entry.size >= 0xFFFF0000 ? 1 : 0;
-    int code = zipOpenNewFileInZip4_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS,
-                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, zip64);
+    int code = open_entry(zip_, name, entry.modified, entry.size, entry.attributes, true);
     if (code != ZIP_OK)
         return reason_of(code, *io_);
     if (const char *reason = fill([this](std::string_view bytes) { return write(bytes); }))
@@ -527,9 +525,14 @@ const char *ZipReader::list(const std::function<bool(ZipEntry &)> &each)
     return io_->fault != nullptr ? io_->fault : kNotAZip;
 }
 
+bool ZipReader::is_at(std::uint64_t directory_at, std::uint64_t number) const
+{
+    return at_known_ && at_.directory_at == directory_at && at_.number == number;
+}
+
 int ZipReader::go_to(std::uint64_t directory_at, std::uint64_t number)
 {
-    if (at_known_ && at_.directory_at == directory_at && at_.number == number)
+    if (is_at(directory_at, number))
         return UNZ_OK;
     at_known_ = false;
     const unz64_file_pos at{directory_at, number};
@@ -540,11 +543,10 @@ const char *ZipReader::entry_at(std::uint64_t directory_at, std::uint64_t number
 {
     if (zip_ == nullptr)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
-    if (at_known_ && at_.directory_at == directory_at && at_.number == number) {
+    if (is_at(directory_at, number)) {
         entry = at_;
         return nullptr;
     }
-    at_known_ = false;
     if (go_to(directory_at, number) != UNZ_OK || current_entry(zip_, entry, nullptr, 0) != UNZ_OK)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     at_ = entry;

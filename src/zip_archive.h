@@ -101,6 +101,8 @@ private:
     /// goes there once.
     ZipEntry at_;
     bool at_known_ = false;
+    /// Whether minizip is at the entry at `directory_at`, `number`, as at_ tells it.
+    bool is_at(std::uint64_t directory_at, std::uint64_t number) const;
     /// Goes to the entry at `directory_at`, `number`. Returns minizip's code.
     int go_to(std::uint64_t directory_at, std::uint64_t number);
 };
