@@ -480,6 +480,24 @@ TEST(AllFoldersNamed, InAnyScript)
     }
 }
 
+
+// A name's control characters are shown as question marks in what -v lists.
+TEST(AllFoldersNamed, ControlCharactersShownSafely)
+{
+    TempDir dir;
+    std::error_code refused;
+    std::filesystem::create_directory(dir.path() / "a\x1b[2Jb.in", refused);
+    if (refused)
+        GTEST_SKIP() << "this file system takes no control character in a name";
+    std::filesystem::remove(dir.path() / "a\x1b[2Jb.in");
+    write_file(dir.path() / "a\x1b[2Jb.in", "in");
+    write_file(dir.path() / "a\x1b[2Jb.ans", "ans");
+    const ToolRun run = run_tool(dir.path(), "", {"--all", "-v"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("ren a?[2Jb.in .1.in" + kEol), std::string::npos) << run.out;
+}
+
 } // namespace
 
 namespace {

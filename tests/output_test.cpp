@@ -730,6 +730,33 @@ const std::vector<ZipSource> kZipSources = {
      {native("pkg.zip/l.in") + ": a link of more than 4,096 bytes: left out",
       native("pkg.zip/l.ans") + ": no input file l.in: left out"},
      {{"a", "b"}}},
+    {"LinkOfTheLongestLength",
+     {{"1.in", "a"}, {"1.ans", "b"}, {"l.in", [] {
+          std::string to;
+          for (int i = 0; i < 2046; ++i)
+              to += "./";
+          return to + "1.in";
+      }(), kLink}, {"l.ans", "c"}},
+     0,
+     {},
+     {{"a", "b"}, {"a", "c"}}},
+    // A count of 65,535 is taken as one that may have overflowed only where the zip holds as
+    // many entries.
+    {"EndRecordCountsTheMostAndALaterEntryDamaged",
+     {},
+     2,
+     {"cannot read pkg.zip: not a zip file, or a damaged one: nothing written"},
+     {},
+     [](const fs::path &zip) {
+         write_raw_zip(zip, {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "d"}});
+         std::string bytes = read_file(zip);
+         const std::size_t first = bytes.find("PK\x01\x02");
+         bytes[bytes.find("PK\x01\x02", bytes.find("PK\x01\x02", first + 1) + 1)] = 'Q';
+         const std::size_t end = bytes.rfind("PK\x05\x06");
+         for (std::size_t at : {end + 8, end + 9, end + 10, end + 11})
+             bytes[at] = '\xff';
+         write_file(zip, bytes);
+     }},
     // A link's data is read with the listing: damaged, the zip is refused whole.
     {"LinkDamaged",
      {{"s.in", "spoilt", kLink, true}, {"spoilt", "a"}, {"s.ans", "b"}},
@@ -1213,6 +1240,126 @@ const std::vector<Package> kPackages = {
          make_files(d, {"1.in", "1.ans"});
      },
      {"-o", "upload"}, "upload", 0, {}, [] { return upload({made("1.in", "1.ans")}); }},
+    // A name given empty names no file.
+    {"DmojEmptyAnswerName",
+     [](const fs::path &d) {
+         make_files(d, {"1.in", "1.out"});
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: ''}\n");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"init.yml: its case 1 names no input or no answer file: nothing written"}, nullptr},
+    // 1,000 batches of 1,001 cases in 21 KB: refused by their number before any is looked for.
+    {"DmojTooManyCases",
+     [](const fs::path &d) {
+         std::string yml = "test_cases:\n- batched: &b\n  - &c {in: 1.in, out: 1.out}\n";
+         for (int i = 0; i < 1000; ++i)
+             yml += "  - *c\n";
+         for (int i = 0; i < 999; ++i)
+             yml += "- batched: *b\n";
+         write_file(d / "init.yml", yml);
+     },
+     {"-o", "upload"}, "upload", 2,
+     {"cannot read init.yml: it lists more than 1,000,000 cases: nothing written"}, nullptr},
+    {"DmojPathWithAColon",
+     [](const fs::path &d) {
+         make_files(d, {"1.out"});
+         write_file(d / "init.yml", "test_cases:\n- {in: 'c:1.in', out: 1.out}\n");
+     },
+     {"-o", "upload"}, "upload", 2,
+     {"init.yml: names c:1.in, which leads outside its folder: nothing written"}, nullptr},
+    {"DmojListedNameIsAFolder",
+     [](const fs::path &d) {
+         make_files(d, {"1.in/x", "1.out"});
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 1.out}\n");
+     },
+     {"-o", "upload"}, "upload", 1, {"init.yml: lists 1 file not there: 1.in: nothing written"},
+     nullptr},
+    // A listed name is shown safely in the reason too.
+    {"DmojListedNamesWithAnEscape",
+     [](const fs::path &d) {
+         write_file(d / "init.yml", "test_cases:\n- {in: \"a\\e[2Jb.in\", out: \"a\\e[2Jb.out\"}\n");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"init.yml: lists 2 files not there: a?[2Jb.in, a?[2Jb.out: nothing written"}, nullptr},
+    // Re-paired answers of the same size and time are other files: both are copied again.
+    {"RefreshDmojRepaired",
+     [](const fs::path &d) {
+         make_files(d, {"1.in", "2.in"});
+         write_file(d / "1.out", "ans A");
+         write_file(d / "2.out", "ans B");
+         fs::last_write_time(d / "2.out", fs::last_write_time(d / "1.out"));
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 1.out}\n"
+                                    "- {in: 2.in, out: 2.out}\n");
+         ASSERT_EQ(run_tool(d, "", {"-o", "upload"}).status, 0);
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 2.out}\n"
+                                    "- {in: 2.in, out: 1.out}\n");
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         return upload({{"1.in", "2.out", "1.in", "ans B"}, {"2.in", "1.out", "2.in", "ans A"}});
+     },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 2",
+      "copy 2.out " + native("upload/.1.out"), "copy 1.out " + native("upload/.2.out"),
+      "write .info: 2, 1000"},
+     true},
+    // A folder and a zip read at once, looked at on threads: the same command copies nothing.
+    {"RefreshFolderAndZipFolder",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans"});
+         write_test_zip(d / "z.zip", {{"2.in", "2.in"}, {"2.ans", "2.ans"}});
+         ASSERT_EQ(run_tool(d, "", {"-o", "upload", "t", "z.zip"}).status, 0);
+     },
+     {"-o", "upload", "t", "z.zip"}, "upload", 0, {},
+     [] {
+         return upload({made("t/1.in", "t/1.ans"),
+                        {native("z.zip/2.in"), native("z.zip/2.ans"), "2.in", "2.ans"}});
+     },
+     {}, true},
+    {"UojProblemConfOfWindowsLines",
+     [](const fs::path &d) {
+         write_file(d / "problem.conf", "n_tests 2\r\nn_ex_tests 0\r\ninput_pre www\r\n"
+                                        "input_suf txt\r\noutput_pre ans\r\noutput_suf res\r\n");
+         make_files(d, {"www1.txt", "ans1.res", "www2.txt", "ans2.res"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] { return upload({made("www1.txt", "ans1.res"), made("www2.txt", "ans2.res")}); }},
+    {"UojProblemConfWithoutExtraTests",
+     [](const fs::path &d) {
+         write_file(d / "problem.conf", "n_tests 2\ninput_pre www\ninput_suf txt\n"
+                                        "output_pre ans\noutput_suf res\n");
+         make_files(d, {"www1.txt", "ans1.res", "www2.txt", "ans2.res"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] { return upload({made("www1.txt", "ans1.res"), made("www2.txt", "ans2.res")}); }},
+    {"NumberedNamesAnsweredByBoth",
+     [](const fs::path &d) { make_files(d, {"b/x.in.1", "b/x.ans.1", "b/x.out.1"}); },
+     {"-o", "upload", "b"}, "upload", 0, {}, [] { return upload({made("b/x.in.1", "b/x.out.1")}); }},
+    // g-1 sorts before g/1 as the judge sorts the paths; naturally a folder's own cases come
+    // before its groups.
+    {"KattisCaseNamedLikeItsGroup",
+     [](const fs::path &d) {
+         write_file(d / "problem.yaml", "name: x");
+         make_files(d, {"data/secret/g/1.in", "data/secret/g/1.ans", "data/secret/g-1.in",
+                        "data/secret/g-1.ans", "data/secret/h.in", "data/secret/h.ans"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         return upload({made("data/secret/g-1.in", "data/secret/g-1.ans"),
+                        made("data/secret/g/1.in", "data/secret/g/1.ans"),
+                        made("data/secret/h.in", "data/secret/h.ans")});
+     }},
+    {"KattisCaseNamedLikeItsGroupInNaturalOrder",
+     [](const fs::path &d) {
+         write_file(d / "problem.yaml", "name: x");
+         make_files(d, {"data/secret/g/1.in", "data/secret/g/1.ans", "data/secret/g-1.in",
+                        "data/secret/g-1.ans", "data/secret/h.in", "data/secret/h.ans"});
+     },
+     {"-o", "upload", "--order", "natural"}, "upload", 0, {},
+     [] {
+         return upload({made("data/secret/g-1.in", "data/secret/g-1.ans"),
+                        made("data/secret/h.in", "data/secret/h.ans"),
+                        made("data/secret/g/1.in", "data/secret/g/1.ans")});
+     }},
     {"TpsTask",
      [](const fs::path &d) {
          write_file(d / "problem.json", R"({"name": "aplusb", "type": "Batch"})");
@@ -2066,6 +2213,30 @@ const std::vector<ZipOutRefresh> kZipOutRefreshes = {
          replace_keeping_size(d / "t" / "2.ans");
      },
      {"copy t/1.in up.zip/.1.in", "copy t/2.ans up.zip/.2.out", "write up.zip/.info: 3, 1000"}},
+    // Entries stored, with their sources' sizes and times: none is carried over as if deflated.
+    {"ZipRewrittenStored",
+     [](const fs::path &d) {
+         std::vector<TestEntry> entries;
+         for (const auto &[name, bytes] : read_zip(d / "up.zip"))
+             entries.push_back({name, bytes, 0, true});
+         write_test_zip(d / "up.zip", entries);
+         // The entries' time, 2025-01-01 00:00, given to the sources.
+         const auto time = fs::file_time_type::clock::from_sys(
+             std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2025} / 1 / 1}});
+         for (const auto &file : fs::directory_iterator(d / "t"))
+             fs::last_write_time(file.path(), time);
+     },
+     {"copy t/1.in up.zip/.1.in", "copy t/1.ans up.zip/.1.out", "copy t/2.in up.zip/.2.in",
+      "copy t/2.ans up.zip/.2.out", "copy t/10.in up.zip/.3.in", "copy t/10.ans up.zip/.3.out",
+      "write up.zip/.info: 3, 1000"}},
+    // A source read in more than one piece is found unchanged all the same.
+    {"LargeSourceUnchanged",
+     [](const fs::path &d) {
+         write_file(d / "t" / "1.in", std::string(100000, '1'));
+         ASSERT_EQ(run_tool(d, "", {"-o", "up.zip", "t"}).status, 0);
+         replace_keeping_size(d / "t" / "2.ans");
+     },
+     {"copy t/2.ans up.zip/.2.out", "write up.zip/.info: 3, 1000"}},
     // The zip made again by another tool with .1.in changed: nothing of it is the sources'.
     {"ZipRewrittenByHand",
      [](const fs::path &d) {
