@@ -4,7 +4,8 @@
 #include "folder.h"
 #include "names_file.h"
 #include "natural_order.h"
-#include "package_layout.h"
+#include "package_formats.h"
+#include "package_hints.h"
 #include "process.h"
 #include "rename_noreplace.h"
 

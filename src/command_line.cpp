@@ -4,7 +4,7 @@
 #include "conversion.h"
 #include "folder.h"
 #include "output.h"
-#include "package_layout.h"
+#include "package_formats.h"
 #include "restore.h"
 #include "run_common.h"
 #include "process.h"

@@ -4,7 +4,8 @@
 #include "command_interpreter.h"
 #include "count_reader.h"
 #include "folder.h"
-#include "package_layout.h"
+#include "package_formats.h"
+#include "package_hints.h"
 #include "process.h"
 #include "run_common.h"
 

@@ -9,7 +9,7 @@
 int run_output(const char *out, const std::vector<const char *> &folders, const RunOptions &options)
 {
     Package package;
-    if (const int status = read_package(folders, out, options, package); status != kExitOk)
+    if (const int status = read_package(disk_source(), folders, out, options, package); status != kExitOk)
         return status;
     const std::unique_ptr<UploadSink> sink = upload_sink_for(out, options);
     if (!sink->claim(package))

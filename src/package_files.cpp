@@ -646,6 +646,37 @@ const PackageFiles &disk_files()
     return disk;
 }
 
+namespace {
+
+class DiskSource final : public PackageSource {
+public:
+    const char *resolve(const std::string &path, std::string &full) const override
+    {
+        return resolve_path(path.empty() ? "." : path.c_str(), full);
+    }
+
+    std::optional<Refusal> open(const std::string &given, const std::string &full,
+                                std::unique_ptr<PackageFiles> &files, std::string &root,
+                                LeftOut &left_out) const override
+    {
+        return open_package(given, full, files, root, left_out);
+    }
+
+    bool out_folder(const char *out, FolderId &id, std::string &full) const override
+    {
+        full = full_path_of(out, false);
+        return folder_id(out, id) == nullptr;
+    }
+};
+
+} // namespace
+
+const PackageSource &disk_source()
+{
+    static const DiskSource disk;
+    return disk;
+}
+
 const char *read_package_file(const PackageFiles &files, const std::string &path,
                               std::string &text)
 {

@@ -97,6 +97,27 @@ std::optional<Refusal> open_zip_stream(const std::string &zip, std::FILE *file,
 /// The folders on the disk, as open_package reads a folder that is no zip.
 const PackageFiles &disk_files();
 
+/// Where a walk of -o opens the FOLDERs it is given and learns where OUT is: the disk, or a
+/// test's own files in memory.
+class PackageSource {
+public:
+    virtual ~PackageSource() = default;
+
+    /// The full path of `path` ("" for the current folder), its links resolved, into `full`.
+    /// Returns nullptr, or the reason.
+    virtual const char *resolve(const std::string &path, std::string &full) const = 0;
+    /// Opens the FOLDER `given`, whose full path is `full`, as open_package does.
+    virtual std::optional<Refusal> open(const std::string &given, const std::string &full,
+                                        std::unique_ptr<PackageFiles> &files, std::string &root,
+                                        LeftOut &left_out) const = 0;
+    /// OUT's full path, or the one it will have once made, into `full`. Returns whether it is
+    /// a folder there already, told into `id`.
+    virtual bool out_folder(const char *out, FolderId &id, std::string &full) const = 0;
+};
+
+/// The disk, as the walk of a run reads it.
+const PackageSource &disk_source();
+
 /// Reads a package's own file `path` of `files` (problem.xml and the like) whole into `text`,
 /// where it holds at most kMostMarkerBytes. Returns nullptr, or why not: the reason, or that it
 /// is larger.

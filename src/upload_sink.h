@@ -1,42 +1,11 @@
 #pragma once
 
-#include "case_listing.h"
-#include "package_files.h"
+#include "package.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-/// A case of an upload: the paths its names file line shows, and the files to read, from
-/// `files`.
-struct UploadCase {
-    NamedCase shown; ///< numbered from 1 through the upload
-    std::string input;
-    std::string answer;
-    const PackageFiles *files = nullptr;
-};
-
-/// The cases of every FOLDER given, as a walk of them found them, and what it left out.
-struct Package {
-    std::vector<std::string> roots; ///< each FOLDER's full path, its links resolved
-    std::vector<std::unique_ptr<PackageFiles>> sources; ///< what the cases' files are read from
-    std::vector<UploadCase> cases;
-    LeftOut left_out; ///< told once OUT is known to be usable, so that a refusal comes alone
-};
-
-/// One file of an upload: the input or the answer of a case.
-struct CaseFile {
-    const UploadCase *of;
-    bool input;
-
-    const std::string &source() const { return input ? of->input : of->answer; }
-    const std::string &shown() const { return input ? of->shown.input : of->shown.answer; }
-    std::string dotted() const { return dotted_name(of->shown.number, input); }
-};
-
-/// Every file of `package`'s cases, in the upload's order: .1.in, .1.out, .2.in, ...
-std::vector<CaseFile> case_files(const Package &package);
 
 /// How a step of an upload went: each failure is reported where it happens.
 enum class Step {
@@ -74,6 +43,3 @@ class UploadSink {
 /// The line that lists the copy of `file` to `target`, its dotted name in OUT: "copy FROM
 /// OUT/.N.in".
 std::string copy_line(const CaseFile &file, std::string_view target);
-
-/// Tells each file that `left_out` holds, a line each. Returns whether there was any.
-bool tell_left_out(const LeftOut &left_out);

@@ -1,0 +1,101 @@
+#include "folder_walk.h"
+
+#include "case_listing.h"
+#include "package_formats.h"
+
+#include <algorithm>
+
+namespace {
+
+// A folder met on the walk down, whose subfolders are walked in turn.
+struct Below {
+    std::size_t path_size; ///< of its path, the start of each subfolder's
+    bool in_cases;
+    std::vector<std::string> subfolders;
+    std::size_t next = 0;
+    /// Where a folder's cases and subfolders go in one order: its cases yet to take, and its
+    /// listing.
+    FolderCases cases = {};
+    std::vector<FolderEntry> entries = {};
+    std::size_t next_case = 0;
+};
+
+// Takes the cases of `at`, the folder `path`, not taken yet that come before its subfolder
+// `until` (each of them, where it is empty): a case's NAME and a subfolder's name with "/"
+// after it, byte by byte, as a path of the folder's would sort.
+void take_before(ReaderContext &context, Below &at, const std::string &path, std::string_view until)
+{
+    FolderCases some;
+    if (at.next_case == 0)
+        some.left = std::move(at.cases.left);
+    const std::string bound = std::string(until) + "/";
+    for (; at.next_case < at.cases.cases.size(); ++at.next_case) {
+        NamedCase &c = at.cases.cases[at.next_case];
+        const std::string_view name = std::string_view(c.input).substr(0, c.input.size() - 3);
+        if (!until.empty() && name >= bound)
+            break;
+        some.cases.push_back(std::move(c));
+    }
+    if (!some.cases.empty() || !some.left.empty())
+        context.take(some, path, at.entries, path, at.entries);
+}
+
+// Takes the cases of the folder `path`, listed as `entries` or listed now, and notes its
+// subfolders in `below` to be walked. Where the order interleaves them, its cases are noted
+// too, to be taken among its subfolders. Returns nullptr, or why it cannot be listed.
+const char *one_folder(ReaderContext &context, const std::string &path, bool in_cases,
+                       std::vector<Below> &below, std::vector<FolderEntry> &&listed = {})
+{
+    std::vector<FolderEntry> entries = std::move(listed);
+    if (entries.empty())
+        if (const char *reason = context.files().list(entries, path))
+            return reason;
+    context.note_first_file(path, entries);
+    std::vector<std::string> subfolders;
+    for (const FolderEntry &e : entries)
+        if (e.kind == EntryKind::folder && e.name.front() != '.' &&
+            !(in_cases && holds_no_cases(e.name)))
+            subfolders.push_back(e.name);
+    const NameOrder order = context.order();
+    std::sort(subfolders.begin(), subfolders.end(),
+              [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
+    const bool numbered = holds_numbered_names(entries);
+    FolderCases found = numbered ? find_numbered_names(entries) : find_cases(entries, {order, true});
+    if (!context.interleaved() || numbered || subfolders.empty()) {
+        context.take(found, path, entries, path, entries);
+        found = {};
+        entries.clear();
+    }
+    below.push_back(
+        {path.size(), in_cases, std::move(subfolders), 0, std::move(found), std::move(entries)});
+    return nullptr;
+}
+
+} // namespace
+
+const char *walk_by_names(ReaderContext &context, const std::string &top, bool in_cases,
+                          std::vector<FolderEntry> &&listed)
+{
+    std::vector<Below> below;
+    if (const char *reason = one_folder(context, top, in_cases, below, std::move(listed)))
+        return reason;
+    std::string path = top;
+    while (!below.empty()) {
+        Below &at = below.back();
+        path.resize(at.path_size);
+        if (at.next == at.subfolders.size()) {
+            take_before(context, at, path, {});
+            below.pop_back();
+            continue;
+        }
+        const std::string name = at.subfolders[at.next++];
+        take_before(context, at, path, name);
+        path = join_path(path, name);
+        const bool cases = at.in_cases || is_cases_folder_name(name);
+        if (context.is_out(path))
+            continue;
+        if (const char *reason = one_folder(context, path, cases, below))
+            context.leave_out("cannot list " + path, reason);
+    }
+    return nullptr;
+}

@@ -1,0 +1,116 @@
+// A DMOJ problem: init.yml lists its cases, each batch's in turn, beside it or in the zip
+// archive it names; an archive with no list is matched by its names as the judge matches them.
+#include "folder.h"
+#include "listed_cases.h"
+#include "package_format.h"
+#include "package_markers.h"
+#include "run_common.h"
+
+#include <algorithm>
+
+namespace {
+
+// Why the cases of `yml` cannot be read at all; nullptr where they can.
+const char *refused_for(const InitYml &yml, std::string &why)
+{
+    if (yml.generated)
+        why = "its cases are made by its generator as it judges: no file to copy";
+    else if (!yml.lacking.empty())
+        why = "its " + yml.lacking + " names no input or no answer file";
+    else if (!yml.listed && yml.own_format)
+        why = "its cases are matched by its own input_format, which is not read: list them in "
+              "test_cases";
+    else if (!yml.listed && yml.archive.empty())
+        why = "it lists no test_cases and names no archive";
+    return why.empty() ? nullptr : why.c_str();
+}
+
+// Takes the cases of the archive `zip` that `yml` lists, or, where it lists none, that the
+// judge would match among its names.
+void take_archive(ReaderContext &context, const std::string &zip, const std::string &shown,
+                  const InitYml &yml)
+{
+    if (yml.listed) {
+        take_listed(context, zip, shown, yml.cases);
+        return;
+    }
+    std::vector<std::string> names;
+    context.files().file_paths(names);
+    std::vector<ListedCase> cases;
+    if (const char *reason = match_archive_names(names, cases)) {
+        context.refuse(zip, reason, kExitFailed);
+        return;
+    }
+    const auto lacking = std::find_if(cases.begin(), cases.end(), [](const ListedCase &c) {
+        return c.input.empty() || c.answer.empty();
+    });
+    if (lacking != cases.end())
+        context.refuse(zip,
+                       (lacking->input.empty() ? lacking->answer : lacking->input) +
+                           " has no partner the judge would match",
+                       kExitFailed);
+    else
+        take_listed(context, zip, shown, cases);
+}
+
+// Opens the archive that init.yml names, its path `archive` from the folder `root`, to be read
+// from; refuses the package where it cannot be.
+bool open_archive(ReaderContext &context, const std::string &root, const std::string &shown,
+                  const std::string &archive)
+{
+    std::string within;
+    std::string name;
+    if (!split_inner_path(root, archive, within, name)) {
+        context.refuse(shown, "names the archive " + archive + ", which leads outside its folder",
+                       kExitUsage);
+        return false;
+    }
+    if (context.files().is_zip()) {
+        context.refuse(shown, "its archive " + archive + " lies in a zip: unzip the package first",
+                       kExitUsage);
+        return false;
+    }
+    if (!is_zip_name(name)) {
+        context.refuse(shown, "its archive " + archive + " is no zip", kExitUsage);
+        return false;
+    }
+    return context.read_from_zip(join_path(within, name));
+}
+
+const char *read_dmoj(ReaderContext &context, FormatRoot &root)
+{
+    std::string_view text;
+    InitYml yml;
+    if (!marker_text(context, root, text))
+        return nullptr;
+    if (const char *reason = read_init_yml(text, yml)) {
+        context.refuse("cannot read " + root.marker, reason, kExitUsage);
+        return nullptr;
+    }
+    std::string why;
+    if (refused_for(yml, why) != nullptr) {
+        context.refuse(root.marker, why, kExitFailed);
+        return nullptr;
+    }
+    if (yml.archive.empty()) {
+        take_listed(context, root.path, root.marker, yml.cases);
+        return nullptr;
+    }
+    if (open_archive(context, root.path, root.marker, yml.archive)) {
+        take_archive(context, join_path(root.path, tidy_path(yml.archive)), root.marker, yml);
+        context.read_beside();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+extern const PackageFormat kDmoj;
+const PackageFormat kDmoj = {
+    .name = "DMOJ",
+    .known = Known::by_marker,
+    .markers = {"init.yml", nullptr},
+    .shaped = is_init_yml,
+    .reads = "the cases init.yml lists",
+    .read = read_dmoj,
+};

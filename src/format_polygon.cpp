@@ -1,0 +1,52 @@
+// A Polygon package: problem.xml beside tests/, whose "tests" testset counts its tests and
+// names their paths by a printf pattern; without that testset, tests/ named N with N.a.
+#include "listed_cases.h"
+#include "package_format.h"
+#include "package_markers.h"
+#include "run_common.h"
+
+namespace {
+
+const char *read_polygon(ReaderContext &context, FormatRoot &root)
+{
+    std::string_view text;
+    ProblemXml xml;
+    if (!marker_text(context, root, text))
+        return nullptr;
+    if (const char *reason = read_problem_xml(text, xml)) {
+        context.refuse("cannot read " + root.marker, reason, kExitUsage);
+        return nullptr;
+    }
+    const std::string tests = join_path(root.path, "tests");
+    // A problem.xml of its own making, without the tests' testset, leaves the names to say.
+    if (!xml.found) {
+        std::vector<FolderEntry> entries;
+        if (const char *reason = context.files().list(entries, tests))
+            return reason;
+        take_numbered_tests(context, tests, entries);
+        return nullptr;
+    }
+    std::vector<ListedCase> cases(xml.count);
+    for (std::uint64_t i = 0; i < xml.count; ++i)
+        if (!test_path(xml.input_pattern, i + 1, cases[i].input) ||
+            !test_path(xml.answer_pattern, i + 1, cases[i].answer)) {
+            context.refuse("cannot read " + root.marker,
+                           "its path patterns are no printf pattern of %d", kExitUsage);
+            return nullptr;
+        }
+    take_counted(context, root.path, root.marker, cases, tests);
+    return nullptr;
+}
+
+} // namespace
+
+extern const PackageFormat kPolygon;
+const PackageFormat kPolygon = {
+    .name = "Polygon",
+    .known = Known::by_marker,
+    .markers = {"problem.xml", nullptr},
+    .reads_marker = true,
+    .cases_folder = "tests",
+    .reads = "N with N.a",
+    .read = read_polygon,
+};
