@@ -8,20 +8,24 @@
 
 int run_output(const char *out, const std::vector<const char *> &folders, const RunOptions &options)
 {
+    RunOutcome outcome;
     Package package;
-    if (const int status = read_package(disk_source(), folders, out, options, package); status != kExitOk)
-        return status;
+    read_package(disk_source(), folders, out, options, package, outcome);
+    if (!outcome.ok())
+        return outcome.status();
     const std::unique_ptr<UploadSink> sink = upload_sink_for(out, options);
-    if (!sink->claim(package))
-        return kExitUsage;
+    sink->claim(package, outcome);
+    if (outcome.refused())
+        return outcome.status();
     // Told once OUT is known to be usable, so that a refused OUT gets its one line only.
-    const bool left_out = tell_left_out(package.left_out);
-    const std::vector<CaseFile> needed = sink->plan(package);
-    Step step = sink->begin();
-    for (auto file = needed.begin(); step != Step::given_up && file != needed.end(); ++file)
-        step = worse(step, sink->put(*file));
-    if (step != Step::given_up)
-        step = worse(step, sink->finish(static_cast<int>(package.cases.size())));
-    const bool unlisted = finish_listing(options);
-    return left_out || unlisted || step != Step::ok ? kExitFailed : kExitOk;
+    tell_left_out(package.left_out, outcome);
+    const std::vector<PlannedFile> planned = sink->plan(package);
+    sink->begin(outcome);
+    for (auto file = planned.begin(); !outcome.refused() && file != planned.end(); ++file)
+        sink->put(*file, outcome);
+    if (!outcome.refused())
+        sink->finish(static_cast<int>(package.cases.size()), outcome);
+    if (finish_listing(options))
+        outcome.failed();
+    return outcome.status();
 }

@@ -1,7 +1,5 @@
 #include "package.h"
 
-#include "run_common.h"
-
 std::vector<CaseFile> case_files(const Package &package)
 {
     std::vector<CaseFile> files(2 * package.cases.size());
@@ -22,9 +20,8 @@ void each_source_run(const std::vector<CaseFile> &files,
     }
 }
 
-bool tell_left_out(const LeftOut &left_out)
+void tell_left_out(const LeftOut &left_out, RunOutcome &outcome)
 {
     for (const auto &[what, why] : left_out)
-        report_error(what, why);
-    return !left_out.empty();
+        outcome.fail(what, why);
 }

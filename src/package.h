@@ -2,6 +2,7 @@
 
 #include "case_listing.h"
 #include "package_files.h"
+#include "run_common.h"
 
 #include <cstddef>
 #include <functional>
@@ -49,5 +50,5 @@ std::vector<CaseFile> case_files(const Package &package);
 void each_source_run(const std::vector<CaseFile> &files,
                      const std::function<void(std::size_t first, std::size_t last)> &each);
 
-/// Tells each file that `left_out` holds, a line each. Returns whether there was any.
-bool tell_left_out(const LeftOut &left_out);
+/// Tells each file that `left_out` holds, a line each, as failures of `outcome`.
+void tell_left_out(const LeftOut &left_out, RunOutcome &outcome);

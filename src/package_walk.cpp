@@ -20,7 +20,10 @@ namespace {
 // One walk of the FOLDERs given, read from `files`, the source of the one walked now.
 class Walk final : public ReaderContext {
   public:
-    Walk(const PackageSource &source, Package &into) : source_(source), package_(into) {}
+    Walk(const PackageSource &source, Package &into, RunOutcome &outcome)
+        : source_(source), package_(into), outcome_(outcome)
+    {
+    }
 
     const PackageFiles &files() const override { return *files_; }
     NameOrder order() const override { return order_; }
@@ -35,12 +38,9 @@ class Walk final : public ReaderContext {
     }
     void refuse(std::string what, std::string why, int status) override
     {
-        if (status_ != kExitOk)
-            return;
-        refusal_ = {std::move(what), std::move(why)};
-        status_ = status;
+        outcome_.refuse(what, why + ": nothing written", status);
     }
-    bool refused() const override { return status_ != kExitOk; }
+    bool refused() const override { return outcome_.refused(); }
     void no_answers(const std::string &tests) override { no_answers_ = tests; }
     void note_first_file(const std::string &path, const std::vector<FolderEntry> &entries) override
     {
@@ -55,11 +55,10 @@ class Walk final : public ReaderContext {
 
     /// Learns where OUT is, to pass it over; `options` says the order asked for.
     void set_out(const char *out, const RunOptions &options);
-    /// Resolves and walks each FOLDER of `given`. Returns kExitOk, or the status of a run that
-    /// goes no further, its line reported.
-    int walk_folders(const std::vector<std::string> &given);
-    /// Where nothing is to be uploaded: tells why. Returns kExitFailed, or kExitOk.
-    int tell_nothing_to_copy(const RunOptions &options) const;
+    /// Resolves and walks each FOLDER of `given`; where one cannot be, the run is refused.
+    void walk_folders(const std::vector<std::string> &given);
+    /// Where nothing is to be uploaded: refuses the run, telling why.
+    void tell_nothing_to_copy(const RunOptions &options) const;
 
   private:
     // Notes in `first`, where it is empty, the first entry of `entries` (the folder `path`'s)
@@ -84,6 +83,7 @@ class Walk final : public ReaderContext {
 
     const PackageSource &source_;
     Package &package_;
+    RunOutcome &outcome_;
     const PackageFiles *files_ = nullptr;
     const PackageFiles *beside_ = nullptr; ///< the FOLDER's files, while a zip it names is read
     bool skip_out_ = false;
@@ -97,8 +97,6 @@ class Walk final : public ReaderContext {
     std::string first_file_; ///< the first file met, for a walk that finds no case
     std::string first_zip_;  ///< the first zip in a FOLDER, for a walk that finds no case
     std::string no_answers_; ///< a folder of numbered tests none of which has its answer yet
-    Refusal refusal_;        ///< why the package is not read at all, with status_
-    int status_ = kExitOk;
 };
 
 // The file to read for the case file `path`: itself, or where it is a link, the file it leads
@@ -215,11 +213,10 @@ void Walk::set_out(const char *out, const RunOptions &options)
     skip_out_ = source_.out_folder(out, out_id_, out_full_);
 }
 
-int Walk::walk_folders(const std::vector<std::string> &given_folders)
+void Walk::walk_folders(const std::vector<std::string> &given_folders)
 {
-    const auto cannot_enter = [](const std::string &f, const char *reason) {
-        report_error("cannot enter " + (f.empty() ? std::string(".") : f), reason);
-        return kExitUsage;
+    const auto cannot_enter = [&](const std::string &f, const char *reason) {
+        outcome_.refuse("cannot enter " + (f.empty() ? std::string(".") : f), reason);
     };
     for (const std::string &f : given_folders) {
         std::string full;
@@ -231,65 +228,65 @@ int Walk::walk_folders(const std::vector<std::string> &given_folders)
         std::unique_ptr<PackageFiles> files;
         std::string root;
         if (const auto refused = source_.open(given_folders[i], package_.roots[i], files, root,
-                                              package_.left_out)) {
-            report_error(refused->what, refused->why + ": nothing written");
-            return kExitUsage;
-        }
+                                              package_.left_out))
+            return outcome_.refuse(refused->what, refused->why + ": nothing written");
         files_ = files.get();
         // A zip's folder at its top counts as a folder of that name, where it is "data".
         const std::string full = package_.roots[i] + root.substr(given_folders[i].size());
         if (const char *reason = given(root, full))
             return cannot_enter(given_folders[i], reason);
         package_.sources.push_back(std::move(files));
-        if (status_ != kExitOk) {
-            report_error(refusal_.what, refusal_.why + ": nothing written");
-            return status_;
-        }
+        if (outcome_.refused())
+            return;
     }
-    return kExitOk;
 }
 
-int Walk::tell_nothing_to_copy(const RunOptions &options) const
+void Walk::tell_nothing_to_copy(const RunOptions &options) const
 {
     if (!no_answers_.empty()) {
-        report_error(no_answers_ + " holds tests without their answers N.a",
-                     "a standard package holds none: download the full package, or run its "
-                     "doall.sh; nothing written");
+        outcome_.refuse(no_answers_ + " holds tests without their answers N.a",
+                        "a standard package holds none: download the full package, or run its "
+                        "doall.sh; nothing written",
+                        kExitFailed);
     } else if (package_.cases.empty() && !first_zip_.empty()) {
-        (void)tell_left_out(package_.left_out);
-        report_error("no case to copy", "a zip is here: caseconv -o " + out_typed_ + " " +
-                                            (first_zip_.front() == '-' ? "-- " : "") +
-                                            first_zip_ + " reads it; nothing written");
+        tell_left_out(package_.left_out, outcome_);
+        outcome_.refuse("no case to copy",
+                        "a zip is here: caseconv -o " + out_typed_ + " " +
+                            (first_zip_.front() == '-' ? "-- " : "") + first_zip_ +
+                            " reads it; nothing written",
+                        kExitFailed);
     } else if (package_.cases.empty()) {
-        (void)tell_left_out(package_.left_out);
-        report_error("no case to copy",
-                     "-o reads " + layouts_read() +
-                         (first_file_.empty() ? std::string()
-                                              : "; " + first_file_ + " is none of them") +
-                         ": nothing written");
+        tell_left_out(package_.left_out, outcome_);
+        outcome_.refuse("no case to copy",
+                        "-o reads " + layouts_read() +
+                            (first_file_.empty() ? std::string()
+                                                 : "; " + first_file_ + " is none of them") +
+                            ": nothing written",
+                        kExitFailed);
     } else {
-        return kExitOk;
+        return;
     }
     (void)finish_listing(options);
-    return kExitFailed;
 }
 
 } // namespace
 
-int read_package(const PackageSource &source, const std::vector<const char *> &folders,
-                 const char *out, const RunOptions &options, Package &package)
+void read_package(const PackageSource &source, const std::vector<const char *> &folders,
+                  const char *out, const RunOptions &options, Package &package,
+                  RunOutcome &outcome)
 {
-    Walk walk(source, package);
+    Walk walk(source, package, outcome);
     walk.set_out(out, options);
     // As the names file shows them: "./t/" is "t".
     std::vector<std::string> given(folders.size());
     std::transform(folders.begin(), folders.end(), given.begin(), tidy_path);
     if (given.empty())
         given.emplace_back();
-    if (const int status = walk.walk_folders(given); status != kExitOk)
-        return status;
-    if (const int status = walk.tell_nothing_to_copy(options); status != kExitOk)
-        return status;
+    walk.walk_folders(given);
+    if (!outcome.refused())
+        walk.tell_nothing_to_copy(options);
+    if (outcome.refused())
+        return;
     int number = 0;
     for (UploadCase &c : package.cases)
         c.shown.number = ++number;
@@ -300,8 +297,6 @@ int read_package(const PackageSource &source, const std::vector<const char *> &f
         fault = file.of->files->verify(file.source());
         return fault != nullptr;
     });
-    if (damaged == files.end())
-        return kExitOk;
-    report_error(damaged->shown(), fault + std::string(": nothing written"));
-    return kExitUsage;
+    if (damaged != files.end())
+        outcome.refuse(damaged->shown(), fault + std::string(": nothing written"));
 }

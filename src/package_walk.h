@@ -14,9 +14,9 @@
 /// is a symbolic link is read as the file it leads to only where that lies inside one of the
 /// FOLDERs. Nothing is written, and no case file is read but a zip's, each read through for
 /// damage before anything is written.
-/// Returns kExitOk, or the exit status of a run that goes no further, its lines reported: a
-/// FOLDER that cannot be entered or read, a folder that holds two formats of one rank, or a
-/// damaged zip (kExitUsage); no case to copy, or tests whose answers are yet to be made
-/// (kExitFailed).
-int read_package(const PackageSource &source, const std::vector<const char *> &folders,
-                 const char *out, const RunOptions &options, Package &package);
+/// Where the run goes no further, `outcome` is refused, its lines told: a FOLDER that cannot
+/// be entered or read, a folder that holds two formats of one rank, or a damaged zip
+/// (kExitUsage); no case to copy, or tests whose answers are yet to be made (kExitFailed).
+void read_package(const PackageSource &source, const std::vector<const char *> &folders,
+                  const char *out, const RunOptions &options, Package &package,
+                  RunOutcome &outcome);

@@ -71,6 +71,33 @@ bool list_line(std::string_view text, const RunOptions &options)
            stdout_failed(stdout_failure_reason(errno));
 }
 
+void RunOutcome::refuse(std::string_view what, std::string_view why, int status)
+{
+    if (refused_)
+        return;
+    report_error(what, why);
+    refused_ = true;
+    status_ = status;
+}
+
+void RunOutcome::fail(std::string_view what, std::string_view why)
+{
+    report_error(what, why);
+    failed();
+}
+
+void RunOutcome::failed()
+{
+    if (status_ == kExitOk)
+        status_ = kExitFailed;
+}
+
+void RunOutcome::list(std::string_view text, const RunOptions &options)
+{
+    if (list_line(text, options))
+        failed();
+}
+
 bool report_step(std::string_view shown, const RenameResult &result, const RunOptions &options)
 {
     if (result.reason != nullptr) {

@@ -37,6 +37,31 @@ struct RunOptions {
     bool order_given = false; ///< --order was given, over a package's own order
 };
 
+/// How the steps of a run have gone so far, each failure told once, where it happens, through
+/// report_error: whether the run goes on, and the exit status it has earned.
+class RunOutcome {
+  public:
+    /// The run goes no further: "what: why" told, and the run ends with `status`. Only the
+    /// first refusal is told; a later one changes nothing.
+    void refuse(std::string_view what, std::string_view why, int status = kExitUsage);
+    /// Something failed, told as "what: why" (`what` alone where `why` is empty); the run goes
+    /// on, and ends with kExitFailed at best.
+    void fail(std::string_view what, std::string_view why);
+    /// Something failed that was told already: a line listed that did not reach its reader.
+    void failed();
+    /// Lists `text` as list_line does; a failure to write it counts as failed.
+    void list(std::string_view text, const RunOptions &options);
+
+    bool refused() const { return refused_; }
+    bool ok() const { return status_ == kExitOk; }
+    /// The exit status of the run so far: kExitOk, kExitFailed, or a refusal's.
+    int status() const { return status_; }
+
+  private:
+    bool refused_ = false;
+    int status_ = kExitOk;
+};
+
 /// Reports a failed rename of a run as "<shown>: <reason>", or lists `shown`, the rename as
 /// the dry run lists it: one that a dry run would make, or that a verbose run made.
 /// Returns whether it failed.

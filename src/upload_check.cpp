@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace {
 
 // Whether `name` is one that a run of -o leaves in OUT, or a cut one leaves.
@@ -58,4 +60,17 @@ std::vector<std::size_t> copies_to_make(const std::vector<CopyState> &states)
         if (!copy_is_current(states[i]))
             copies.push_back(i);
     return copies;
+}
+
+CopyState entry_state(const ZipEntry *entry, std::string_view dotted,
+                      const std::optional<FileStamp> &source)
+{
+    CopyState state;
+    state.held = entry != nullptr && entry->name == dotted && entry->method == Z_DEFLATED;
+    state.same_source = true;
+    if (state.held)
+        state.copy = stamp_at(entry->size, entry->modified);
+    if (source)
+        state.source = stamp_at(source->size, zip_time(unix_seconds(*source)));
+    return state;
 }

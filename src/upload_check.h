@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder.h"
+#include "zip_archive.h"
 
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ struct CopyState {
 /// file (a case renumbered since holds another's copy, of the same size and time it may be),
 /// and both are regular files of the same size and modification time.
 bool copy_is_current(const CopyState &state);
+
+/// What the refresh knows of the entry `entry` of a zip OUT (nullptr for none) at the place of
+/// the file named `dotted` in OUT, whose source's stamp is `source`: held where it has that
+/// name and its data is deflated (a stored entry would be carried over as deflated data); its
+/// source is the file the case has now, for a zip holds no names file and the entry's CRC is
+/// checked against the source's after; both stamps are sizes and times to the two seconds a
+/// zip keeps.
+CopyState entry_state(const ZipEntry *entry, std::string_view dotted,
+                      const std::optional<FileStamp> &source);
 
 /// The files of an upload, each known as `states` says, that the refresh copies anew, in
 /// order: each whose copy is not current.

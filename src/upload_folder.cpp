@@ -41,12 +41,12 @@ class FolderSink final : public UploadSink {
   public:
     FolderSink(const char *out, const RunOptions &options) : out_(out), options_(options) {}
 
-    bool claim(const Package &package) override
+    void claim(const Package &package, RunOutcome &outcome) override
     {
         if (const char *reason = options_.dry_run ? preview_make_folder(out_, existed_)
                                                   : make_folder(out_, existed_)) {
-            report_error(std::string("cannot make ") + out_, reason);
-            return false;
+            outcome.refuse(std::string("cannot make ") + out_, reason);
+            return;
         }
         std::vector<NamedCase> numbered;
         std::transform(package.cases.begin(), package.cases.end(), std::back_inserter(numbered),
@@ -67,10 +67,11 @@ class FolderSink final : public UploadSink {
                                              path_from_out(origin_.started, c.answer, out_full_)};
                        });
         held_ = held_files({}, count_);
-        return !existed_ || claim_existing();
+        if (existed_)
+            claim_existing(outcome);
     }
 
-    std::vector<CaseFile> plan(const Package &package) override
+    std::vector<PlannedFile> plan(const Package &package) override
     {
         const std::vector<CaseFile> files = case_files(package);
         std::vector<CopyState> states(files.size());
@@ -82,17 +83,18 @@ class FolderSink final : public UploadSink {
                 n < copied_from_.size() && copied_from_[n][f.input ? 0 : 1] == sources_[n][f.input ? 0 : 1];
         }
         look_at_both_sides(files, states);
+        std::vector<PlannedFile> planned;
+        std::transform(files.begin(), files.end(), std::back_inserter(planned),
+                       [](const CaseFile &f) { return PlannedFile{f, false}; });
         const std::vector<std::size_t> stale = copies_to_make(states);
-        std::vector<CaseFile> needed;
-        std::transform(stale.begin(), stale.end(), std::back_inserter(needed),
-                       [&](std::size_t i) { return files[i]; });
-        changes_ = !needed.empty() || !held_.surplus.empty();
-        return needed;
+        for (const std::size_t i : stale)
+            planned[i].copy = true;
+        changes_ = !stale.empty() || !held_.surplus.empty();
+        return planned;
     }
 
-    Step begin() override
+    void begin(RunOutcome &outcome) override
     {
-        Step step = Step::ok;
         // Written before the first change, so that a cut run is finished by the same command.
         if (kept_ != names_) {
             const std::string path = join_path(out_, kNamesFile);
@@ -101,12 +103,12 @@ class FolderSink final : public UploadSink {
                     ? nullptr
                     : replace_file(path.c_str(), join_path(out_, kNamesTemp).c_str(), names_);
             if (reason != nullptr) {
-                report_error("cannot write " + path, reason + std::string(": nothing copied"));
-                return Step::given_up;
+                outcome.refuse("cannot write " + path, reason + std::string(": nothing copied"),
+                               kExitFailed);
+                return;
             }
-            if ((options_.dry_run || options_.verbose) &&
-                list_line("write " + path + ": cases 1 to " + std::to_string(count_), options_))
-                step = Step::failed;
+            if (options_.dry_run || options_.verbose)
+                outcome.list("write " + path + ": cases 1 to " + std::to_string(count_), options_);
         }
         // An OUT with .info is whole: it goes while the copies change, and comes back last.
         // The names file alone, where the same folders were typed otherwise, is no change of
@@ -114,17 +116,19 @@ class FolderSink final : public UploadSink {
         if (changes_ && held_.info && !options_.dry_run) {
             const std::string info_path = join_path(out_, ".info");
             if (const char *reason = remove_file(info_path.c_str())) {
-                report_error("cannot remove " + info_path,
-                             reason + std::string(": nothing copied"));
-                return Step::given_up;
+                outcome.refuse("cannot remove " + info_path,
+                               reason + std::string(": nothing copied"), kExitFailed);
+                return;
             }
             held_.info = false;
         }
-        return step;
     }
 
-    Step put(const CaseFile &file) override
+    void put(const PlannedFile &planned, RunOutcome &outcome) override
     {
+        if (!planned.copy)
+            return;
+        const CaseFile &file = planned.file;
         const std::string name = file.dotted();
         PendingCopy p{file.of->files,
                       file.source(),
@@ -133,43 +137,43 @@ class FolderSink final : public UploadSink {
                       {},
                       held_.has(file.of->shown.number, file.input)};
         p.shown = copy_line(file, p.target);
-        if (options_.dry_run)
-            return report_step(p.shown, {Outcome::renames, nullptr}, options_) ? Step::failed
-                                                                               : Step::ok;
+        if (options_.dry_run) {
+            if (report_step(p.shown, {Outcome::renames, nullptr}, options_))
+                outcome.failed();
+            return;
+        }
         batch_.push_back(std::move(p));
-        return batch_.size() == kBatch ? finish_batch() : Step::ok;
+        if (batch_.size() == kBatch)
+            finish_batch(outcome);
     }
 
-    Step finish(int count) override
+    void finish(int count, RunOutcome &outcome) override
     {
-        Step step = finish_batch();
+        finish_batch(outcome);
         for (const std::string &name : held_.surplus) {
             const std::string path = join_path(out_, name);
             const char *reason = options_.dry_run ? nullptr : remove_file(path.c_str());
-            if (reason != nullptr) {
-                report_error("cannot remove " + path, reason);
-                step = Step::failed;
-            } else if ((options_.dry_run || options_.verbose) &&
-                       list_line("remove " + path, options_)) {
-                step = Step::failed;
-            }
+            if (reason != nullptr)
+                outcome.fail("cannot remove " + path, reason);
+            else if (options_.dry_run || options_.verbose)
+                outcome.list("remove " + path, options_);
         }
         // What a cut run left under a temporary name that no copy took this time.
         for (const std::string &name : held_.temps)
             if (!options_.dry_run && name.starts_with(kCopyPrefix))
                 (void)remove_file(join_path(out_, name).c_str());
-        return worse(step, write_info(count));
+        write_info(count, outcome);
     }
 
   private:
-    // OUT is there: it may hold only what a run of this same command left. Returns whether
-    // it does; where not, the refusal was reported.
-    bool claim_existing()
+    // OUT is there: it may hold only what a run of this same command left; where not, it is
+    // refused.
+    void claim_existing(RunOutcome &outcome)
     {
         std::vector<FolderEntry> entries;
         if (const char *reason = list_folder(entries, out_)) {
-            report_error(std::string("cannot list ") + out_, reason);
-            return false;
+            outcome.refuse(std::string("cannot list ") + out_, reason);
+            return;
         }
         held_ = held_files(entries, count_);
         bool found = false;
@@ -183,17 +187,12 @@ class FolderSink final : public UploadSink {
         // very files this run copies, in the same order, however the FOLDERs were named.
         const bool named =
             readable && (kept_origin.folders == origin_.folders || copied_from_ == sources_);
-        if (held_.ours && found && !named) {
-            report_error(std::string(out_) + " holds the cases of other folders",
-                         std::string("nothing copied; remove ") + out_ + ", or name another OUT");
-            return false;
-        }
-        if (!held_.ours || (!named && !held_.temps_only)) {
-            report_error(std::string(out_) + " holds files that are not these cases'",
-                         "nothing copied; -o takes an empty folder, or one it made");
-            return false;
-        }
-        return true;
+        if (held_.ours && found && !named)
+            outcome.refuse(std::string(out_) + " holds the cases of other folders",
+                           std::string("nothing copied; remove ") + out_ + ", or name another OUT");
+        else if (!held_.ours || (!named && !held_.temps_only))
+            outcome.refuse(std::string(out_) + " holds files that are not these cases'",
+                           "nothing copied; -o takes an empty folder, or one it made");
     }
 
     // Stamps the copies whose source is the very file the case now has, and their sources:
@@ -245,9 +244,8 @@ class FolderSink final : public UploadSink {
 
     // Makes the batch's copies under their temporary names, those of one source at a time;
     // a copy that fails is told, and leaves the batch.
-    Step copy_batch()
+    void copy_batch(RunOutcome &outcome)
     {
-        Step step = Step::ok;
         std::vector<PendingCopy> made;
         std::vector<std::string_view> from;
         std::vector<std::string> temps;
@@ -268,26 +266,22 @@ class FolderSink final : public UploadSink {
                     made.push_back(std::move(*first));
                     continue;
                 }
-                report_error(first->shown, reasons[i]);
+                outcome.fail(first->shown, reasons[i]);
                 incomplete_ = true;
-                step = Step::failed;
             }
         }
         batch_ = std::move(made);
-        return step;
     }
 
     // Makes the batch's copies, flushes them to the disk, then gives each its dotted name: in
     // place of an older copy at once, or never replacing anything.
-    Step finish_batch()
+    void finish_batch(RunOutcome &outcome)
     {
-        Step step = copy_batch();
+        copy_batch(outcome);
         if (batch_.empty())
-            return step;
-        if (const char *reason = sync_folder(out_)) {
-            report_error(std::string("cannot flush the copies in ") + out_, reason);
-            step = Step::failed;
-        }
+            return;
+        if (const char *reason = sync_folder(out_))
+            outcome.fail(std::string("cannot flush the copies in ") + out_, reason);
         for (const PendingCopy &p : batch_) {
             RenameResult result{Outcome::renamed, nullptr};
             if (!p.replaces) {
@@ -300,39 +294,35 @@ class FolderSink final : public UploadSink {
                 incomplete_ = true;
             }
             if (report_step(p.shown, result, options_))
-                step = Step::failed;
+                outcome.failed();
         }
         batch_.clear();
-        return step;
     }
 
     // .info last, and only on a whole upload: a folder with it is whole. It holds what the
     // other runs write in theirs, and is written as the copies are, anew and renamed into
     // place: an .info there is never opened, for it may be another file's name too. A dry run
     // with no OUT yet has none to look at.
-    Step write_info(int count)
+    void write_info(int count, RunOutcome &outcome)
     {
         if (incomplete_) {
-            report_error(std::string(out_) + " is not whole",
+            outcome.fail(std::string(out_) + " is not whole",
                          ".info not written; once the cause is gone, the same command makes it whole");
-            return Step::failed;
+            return;
         }
         const std::string path = join_path(out_, ".info");
         if (!changes_ && held_.info && info_holds(path, count))
-            return Step::ok; // nothing changed: nothing to say
+            return; // nothing changed: nothing to say
         const char *reason = nullptr;
         if (!options_.dry_run)
             reason = replace_file(path.c_str(), join_path(out_, std::string(kCopyPrefix) + ".info").c_str(),
                                   info_text(count, kLineEnd));
         else if (existed_ && (reason = enter_folder(out_)) == nullptr)
             reason = preview_replace_file();
-        if (reason != nullptr) {
-            report_error("cannot write " + path, reason);
-            return Step::failed;
-        }
-        return (options_.dry_run || options_.verbose) && list_line(info_listed(".info", count), options_)
-                   ? Step::failed
-                   : Step::ok;
+        if (reason != nullptr)
+            outcome.fail("cannot write " + path, reason);
+        else if (options_.dry_run || options_.verbose)
+            outcome.list(info_listed(".info", count), options_);
     }
 
     const char *out_;

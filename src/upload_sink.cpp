@@ -2,11 +2,6 @@
 
 #include "run_common.h"
 
-Step worse(Step a, Step b)
-{
-    return a > b ? a : b;
-}
-
 std::string copy_line(const CaseFile &file, std::string_view target)
 {
     std::string line = "copy ";

@@ -1,43 +1,42 @@
 #pragma once
 
 #include "package.h"
+#include "run_common.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// How a step of an upload went: each failure is reported where it happens.
-enum class Step {
-    ok,
-    failed,   ///< something failed; the run goes on
-    given_up, ///< the upload is given up, and the run ends
+/// A file of an upload as a sink's plan has it: to copy anew, or to keep as OUT holds it.
+struct PlannedFile {
+    CaseFile file;
+    bool copy;
 };
-
-/// The worse of `a` and `b`.
-Step worse(Step a, Step b);
 
 /// Where -o puts the upload: a folder kept in step with the package, or a zip made afresh.
 /// The run calls claim, then plan, begin, put for each file planned, and finish, each in a dry
-/// run too, which lists what the run would do and changes nothing.
+/// run too, which lists what the run would do and changes nothing. Each tells its failures
+/// through the run's outcome; after a refusal the run calls nothing more.
 class UploadSink {
   public:
     virtual ~UploadSink() = default;
 
-    /// Takes OUT for `package`: made, empty, or this same command's upload. Returns whether
-    /// it may be used; where not, the one line that refuses it was reported, nothing was
-    /// changed, and the run ends with status 2.
-    virtual bool claim(const Package &package) = 0;
-    /// The files OUT needs, in order: every one for a zip; for a folder, those whose copy is
-    /// missing or not its source's.
-    virtual std::vector<CaseFile> plan(const Package &package) = 0;
+    /// Takes OUT for `package`: made, empty, or this same command's upload. Where it may not be
+    /// used, the one line that refuses it is told, nothing is changed, and the run ends with
+    /// status 2.
+    virtual void claim(const Package &package, RunOutcome &outcome) = 0;
+    /// Every file of the upload, in its order, each to copy or to keep as OUT holds it: the
+    /// quick check of upload_check.h says which.
+    virtual std::vector<PlannedFile> plan(const Package &package) = 0;
     /// What must come before the first change, so that a cut run is finished by the same
     /// command: a folder's names file, and its old .info out of the way.
-    virtual Step begin() = 0;
-    /// Puts `file` into OUT under its dotted name, and lists it as copy_line says.
-    virtual Step put(const CaseFile &file) = 0;
+    virtual void begin(RunOutcome & /*outcome*/) {}
+    /// Puts the file planned into OUT under its dotted name, copied anew or kept, and lists a
+    /// copy as copy_line says.
+    virtual void put(const PlannedFile &planned, RunOutcome &outcome) = 0;
     /// What makes OUT whole, and .info last, for `count` cases.
-    virtual Step finish(int count) = 0;
+    virtual void finish(int count, RunOutcome &outcome) = 0;
 };
 
 /// The line that lists the copy of `file` to `target`, its dotted name in OUT: "copy FROM

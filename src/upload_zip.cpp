@@ -1,14 +1,23 @@
+// -o into a zip. The claim lists the zip there, which may hold an upload's entries alone. The
+// plan asks the quick check of each entry against its source, and the CRC of those that pass:
+// those are carried over as they are stored, the rest read and deflated. Every file of the
+// upload is put in order, a carried entry and a deflated one alike waiting in one queue, so
+// that the zip is written in order while the entries read are deflated on every core; memory
+// stays bounded by how many, and how many bytes, wait.
 #include "upload_zip.h"
 
 #include "folder.h"
 #include "info_file.h"
 #include "process.h"
+#include "upload_check.h"
 #include "zip_archive.h"
 #include "zip_deflater.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -32,6 +41,13 @@ bool is_upload_entry(const ZipEntry &entry)
     return dotted_number(entry.name) != 0 || entry.name == ".info";
 }
 
+// An entry put and not yet written: carried over from the zip there, or given to the deflater.
+struct Waiting {
+    std::size_t at; ///< its place in the upload
+    bool carried;
+    std::int64_t modified;
+};
+
 class ZipSink final : public UploadSink {
   public:
     ZipSink(const char *out, const RunOptions &options)
@@ -49,18 +65,14 @@ class ZipSink final : public UploadSink {
     ZipSink &operator=(const ZipSink &) = delete;
 
     // OUT: none yet, or a zip this tool made, of an upload's entries alone.
-    bool claim(const Package & /*package*/) override
+    void claim(const Package & /*package*/, RunOutcome &outcome) override
     {
         bool found = false;
         std::FILE *old = nullptr;
         FileStamp stamp;
-        const auto refuse = [](const std::string &what, const std::string &why) {
-            report_error(what, why);
-            return false;
-        };
         if (const char *reason = open_to_read(out_, found, old, stamp))
-            return refuse(std::string("cannot replace ") + out_,
-                          reason + std::string(": nothing written"));
+            return outcome.refuse(std::string("cannot replace ") + out_,
+                                  reason + std::string(": nothing written"));
         if (found) {
             // Kept open: entries are carried over from it.
             old_zip_.emplace(old);
@@ -68,19 +80,19 @@ class ZipSink final : public UploadSink {
                     old_.push_back(std::move(e));
                     return true;
                 }))
-                return refuse(std::string("cannot replace ") + out_,
-                              fault + std::string(": nothing written"));
+                return outcome.refuse(std::string("cannot replace ") + out_,
+                                      fault + std::string(": nothing written"));
             if (!std::all_of(old_.begin(), old_.end(), is_upload_entry))
-                return refuse(std::string(out_) + " holds files that are not an upload's",
-                              "nothing written; -o replaces only a zip it made");
+                return outcome.refuse(std::string(out_) + " holds files that are not an upload's",
+                                      "nothing written; -o replaces only a zip it made");
         }
         std::FILE *file = nullptr;
         FolderId folder;
         const char *reason = options_.dry_run ? folder_id(folder_of(path_).c_str(), folder)
                                               : create_to_write(temp_.c_str(), file);
         if (reason != nullptr)
-            return refuse(std::string("cannot write ") + out_,
-                          reason + std::string(": nothing written"));
+            return outcome.refuse(std::string("cannot write ") + out_,
+                                  reason + std::string(": nothing written"));
         if (!options_.dry_run) {
             zip_.emplace(file);
             // On one core the entries are deflated as they are read.
@@ -88,65 +100,73 @@ class ZipSink final : public UploadSink {
             deflater_.emplace(cores > 1 ? cores : 0);
             most_waiting_ = cores > 1 ? 2 * std::size_t{cores} : 0;
         }
-        return true;
     }
 
-    // The entries whose data is new: those of the zip there that are already their sources'
-    // are carried over as they are stored, never compressed again.
-    std::vector<CaseFile> plan(const Package &package) override
+    // The entries of the zip there that are already their sources' are kept, carried over as
+    // they are stored, never compressed again. With every entry kept and .info the same, the
+    // zip is left as it is.
+    std::vector<PlannedFile> plan(const Package &package) override
     {
-        files_ = case_files(package);
-        modified_.assign(files_.size(), 0);
-        carried_ = entries_held();
-        const int count = static_cast<int>(files_.size() / 2);
-        unchanged_ = old_.size() == files_.size() + 1 &&
-                     std::find(carried_.begin(), carried_.end(), false) == carried_.end() &&
+        const std::vector<CaseFile> files = case_files(package);
+        std::vector<bool> kept = entries_current(files);
+        const std::size_t count = files.size() / 2;
+        unchanged_ = old_.size() == files.size() + 1 &&
+                     std::find(kept.begin(), kept.end(), false) == kept.end() &&
                      old_.back().name == ".info" &&
-                     old_.back().size == info_text(count, "\r\n").size();
-        std::vector<CaseFile> needed;
-        if (unchanged_)
-            return needed;
+                     old_.back().size == info_text(static_cast<int>(count), "\r\n").size();
         // An entry is carried into a zip made anew only where its source's bytes are its own
         // too, as cases renumbered may meet files of the same size and time, and where its
         // data passes its CRC: the zip there may have been changed by hand.
-        const std::vector<std::optional<std::uint32_t>> crcs = checksums_of_held();
-        for (std::size_t i = 0; i < files_.size(); ++i) {
-            carried_[i] = carried_[i] && crcs[i] == old_[i].crc &&
-                          old_zip_->read(old_[i], [](std::string_view) { return nullptr; }) == nullptr;
-            if (!carried_[i])
-                needed.push_back(files_[i]);
+        if (!unchanged_) {
+            const std::vector<std::optional<std::uint32_t>> crcs = checksums_of(files, kept);
+            for (std::size_t i = 0; i < files.size(); ++i)
+                kept[i] = kept[i] && crcs[i] == old_[i].crc &&
+                          old_zip_->read(old_[i], [](std::string_view) { return nullptr; }) ==
+                              nullptr;
         }
-        return needed;
+        std::vector<PlannedFile> planned;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            planned.push_back({files[i], !kept[i]});
+        return planned;
     }
 
-    Step begin() override { return Step::ok; }
-
-    Step put(const CaseFile &file) override
+    void put(const PlannedFile &planned, RunOutcome &outcome) override
     {
-        const std::size_t at = queue_up_to(file);
+        if (unchanged_)
+            return;
+        const CaseFile &file = planned.file;
+        if (!planned.copy) {
+            if (options_.dry_run)
+                return;
+            waiting_.push_back({file.index(), true, old_[file.index()].modified});
+            // Nothing deflated comes before it: it is written at once.
+            if (deflater_->waiting() == 0)
+                if (const char *why = write_before(std::numeric_limits<std::size_t>::max()))
+                    give_up(std::string("cannot write ") + out_, why, outcome);
+            return;
+        }
         const std::string shown = copy_line(file, join_path(path_, file.dotted()));
         if (!options_.dry_run) {
             bool reading = false;
-            const char *why = read_into_zip(file, at, reading);
+            const char *why = read_into_zip(file, reading);
             if (why == nullptr)
                 why = write_while_many_wait();
             if (why != nullptr)
-                return give_up(reading ? shown : std::string("cannot write ") + out_, why);
+                return give_up(reading ? shown : std::string("cannot write ") + out_, why, outcome);
         }
-        return listed() && list_line(shown, options_) ? Step::failed : Step::ok;
+        if (listed())
+            outcome.list(shown, options_);
     }
 
     // .info as a run on Windows writes it, wherever the zip is made: the same cases give the
-    // same bytes.
-    // With nothing changed, the zip is left as it is, not written nor its time changed; the
-    // temporary zip begun goes with the sink.
-    Step finish(int count) override
+    // same bytes. With nothing changed, the zip is left as it is, not written nor its time
+    // changed; the temporary zip begun goes with the sink.
+    void finish(int count, RunOutcome &outcome) override
     {
         if (unchanged_)
-            return Step::ok;
-        next_ = files_.size();
+            return;
         if (!options_.dry_run) {
-            const char *why = write_before(files_.size());
+            const char *why = write_before(std::numeric_limits<std::size_t>::max());
             if (why == nullptr)
                 why = zip_->add(".info", newest_, info_text(count, "\r\n"));
             if (why == nullptr)
@@ -157,96 +177,73 @@ class ZipSink final : public UploadSink {
             if (why == nullptr)
                 why = rename_replacing(temp_.c_str(), out_);
             if (why != nullptr)
-                return give_up(std::string("cannot write ") + out_, why);
+                return give_up(std::string("cannot write ") + out_, why, outcome);
         }
-        return listed() && list_line(info_listed(join_path(path_, ".info"), count), options_)
-                   ? Step::failed
-                   : Step::ok;
+        if (listed())
+            outcome.list(info_listed(join_path(path_, ".info"), count), options_);
     }
 
   private:
     bool listed() const { return options_.dry_run || options_.verbose; }
 
-    // Calls `each` with the bounds, first and past the last, of each run of files_ read from
-    // one source: those are looked at together.
-    void each_source_run(const std::function<void(std::size_t, std::size_t)> &each) const
+    // Which of `files` the zip there holds already by the quick check, each as the entry at
+    // its place. Notes the newest time among their sources, .info's.
+    std::vector<bool> entries_current(const std::vector<CaseFile> &files)
     {
-        for (std::size_t first = 0; first < files_.size();) {
-            std::size_t last = first + 1;
-            while (last < files_.size() && files_[last].of->files == files_[first].of->files)
-                ++last;
-            each(first, last);
-            first = last;
-        }
-    }
-
-    // Which of files_ the zip there holds already, each as the entry of its name, deflated,
-    // whose size and time (to the zip's two seconds) are its source's: the quick check a
-    // folder OUT makes. Notes the newest time among them, .info's.
-    std::vector<bool> entries_held()
-    {
-        std::vector<bool> held(files_.size());
+        std::vector<bool> current(files.size());
         std::vector<std::optional<FileStamp>> stamps;
-        each_source_run([&](std::size_t first, std::size_t last) {
+        each_source_run(files, [&](std::size_t first, std::size_t last) {
             std::vector<std::string_view> paths;
             for (std::size_t i = first; i < last; ++i)
-                paths.push_back(files_[i].source());
-            files_[first].of->files->stamps(paths, stamps);
+                paths.push_back(files[i].source());
+            files[first].of->files->stamps(paths, stamps);
             for (std::size_t i = first; i < last; ++i) {
                 const std::optional<FileStamp> &s = stamps[i - first];
-                held[i] = s && i < old_.size() && old_[i].name == files_[i].dotted() &&
-                          old_[i].method == 8 && old_[i].size == s->size &&
-                          old_[i].modified == zip_time(unix_seconds(*s));
-                if (held[i])
+                current[i] = copy_is_current(
+                    entry_state(i < old_.size() ? &old_[i] : nullptr, files[i].dotted(), s));
+                if (current[i])
                     newest_ = std::max(newest_, unix_seconds(*s));
             }
         });
-        return held;
+        return current;
     }
 
-    // The CRC of the source of each of files_ that passed the quick check, nullopt for the
-    // rest.
-    std::vector<std::optional<std::uint32_t>> checksums_of_held() const
+    // The CRC of the source of each of `files` that `wanted` says, nullopt for the rest.
+    static std::vector<std::optional<std::uint32_t>> checksums_of(const std::vector<CaseFile> &files,
+                                                                  const std::vector<bool> &wanted)
     {
-        std::vector<std::optional<std::uint32_t>> crcs(files_.size());
+        std::vector<std::optional<std::uint32_t>> crcs(files.size());
         std::vector<std::optional<std::uint32_t>> some;
-        each_source_run([&](std::size_t first, std::size_t last) {
+        each_source_run(files, [&](std::size_t first, std::size_t last) {
             std::vector<std::string_view> paths;
             std::vector<std::size_t> at;
             for (std::size_t i = first; i < last; ++i)
-                if (carried_[i]) {
-                    paths.push_back(files_[i].source());
+                if (wanted[i]) {
+                    paths.push_back(files[i].source());
                     at.push_back(i);
                 }
-            files_[first].of->files->checksums(paths, some);
+            files[first].of->files->checksums(paths, some);
             for (std::size_t k = 0; k < at.size(); ++k)
                 crcs[at[k]] = some[k];
         });
         return crcs;
     }
 
-    // The place of `file` in the upload; those before it not yet put are carried over.
-    std::size_t queue_up_to(const CaseFile &file)
+    // Reads `file` whole, to be deflated on the cores with those around it; one too large to
+    // be held is deflated as it is read, once all before it are written.
+    const char *read_into_zip(const CaseFile &file, bool &reading)
     {
-        while (next_ < files_.size() &&
-               !(files_[next_].of == file.of && files_[next_].input == file.input))
-            ++next_;
-        return next_++;
-    }
-
-    // Reads `file`, the upload's `at`, whole, to be deflated on the cores with those around
-    // it; one too large to be held is deflated as it is read, once all before it are written.
-    const char *read_into_zip(const CaseFile &file, std::size_t at, bool &reading)
-    {
+        const std::size_t at = file.index();
         const std::string name = file.dotted();
         std::string held;
         std::uint64_t declared = 0;
+        std::int64_t modified = 0;
         bool streaming = false;
         const auto stream = [&]() -> const char * {
             streaming = true;
             const char *why = write_before(at);
             if (why == nullptr)
-                why = zip_->begin(name.c_str(), modified_[at], declared);
+                why = zip_->begin(name.c_str(), modified, declared);
             if (why == nullptr)
                 why = zip_->write(held);
             std::string().swap(held);
@@ -254,9 +251,9 @@ class ZipSink final : public UploadSink {
         };
         const char *why = file.of->files->read(
             file.source(),
-            [&](std::uint64_t size, std::int64_t modified) {
-                newest_ = std::max(newest_, modified);
-                modified_[at] = modified;
+            [&](std::uint64_t size, std::int64_t time) {
+                newest_ = std::max(newest_, time);
+                modified = time;
                 declared = size;
                 return size > kHeldWhole ? stream() : nullptr;
             },
@@ -275,11 +272,10 @@ class ZipSink final : public UploadSink {
             reading);
         if (why != nullptr)
             return why;
-        if (streaming) {
-            written_ = at + 1;
+        if (streaming)
             return zip_->end();
-        }
         deflater_->give(std::move(held));
+        waiting_.push_back({at, false, modified});
         return nullptr;
     }
 
@@ -294,22 +290,23 @@ class ZipSink final : public UploadSink {
         return nullptr;
     }
 
-    // Writes the entries of the upload before its `end`, in order.
+    // Writes the entries waiting whose place in the upload is before `end`, in order.
     const char *write_before(std::size_t end)
     {
-        while (written_ < end)
+        while (!waiting_.empty() && waiting_.front().at < end)
             if (const char *why = write_next())
                 return why;
         return nullptr;
     }
 
-    // Writes the first entry not yet written: carried over from the zip there, or deflated.
+    // Writes the first entry waiting: carried over from the zip there, or deflated.
     const char *write_next()
     {
-        const std::size_t at = written_++;
-        const std::string name = files_[at].dotted();
-        if (carried_[at]) {
-            const ZipEntry &entry = old_[at];
+        const Waiting next = waiting_.front();
+        waiting_.pop_front();
+        const std::string name = dotted_name(static_cast<int>(next.at / 2) + 1, next.at % 2 == 0);
+        if (next.carried) {
+            const ZipEntry &entry = old_[next.at];
             return zip_->add_deflated(
                 name.c_str(), entry,
                 [&](const std::function<const char *(std::string_view)> &write) {
@@ -323,7 +320,7 @@ class ZipSink final : public UploadSink {
         entry.size = deflated.size;
         entry.crc = deflated.crc;
         entry.attributes = deflated.attributes;
-        entry.modified = modified_[at];
+        entry.modified = next.modified;
         return zip_->add_deflated(
             name.c_str(), entry,
             [&](const std::function<const char *(std::string_view)> &write) {
@@ -340,11 +337,10 @@ class ZipSink final : public UploadSink {
         (void)remove_file(temp_.c_str());
     }
 
-    Step give_up(const std::string &what, const char *why)
+    void give_up(const std::string &what, const char *why, RunOutcome &outcome)
     {
-        report_error(what, why + std::string(": nothing written"));
+        outcome.refuse(what, why + std::string(": nothing written"), kExitFailed);
         abandon();
-        return Step::given_up;
     }
 
     const char *out_;
@@ -355,11 +351,7 @@ class ZipSink final : public UploadSink {
     std::int64_t newest_ = 0;
     std::vector<ZipEntry> old_; ///< the entries of the zip there
     std::optional<ZipReader> old_zip_;
-    std::vector<CaseFile> files_; ///< every file of the upload, in its order
-    std::vector<bool> carried_;   ///< which of files_ the zip there holds already
-    std::vector<std::int64_t> modified_; ///< the time of each of files_ read
-    std::size_t next_ = 0;               ///< the first of files_ not yet put
-    std::size_t written_ = 0;            ///< the first of files_ not yet in the zip
+    std::deque<Waiting> waiting_; ///< put, in order, and not yet written
     std::optional<ZipDeflater> deflater_;
     std::size_t most_waiting_ = 0;
     bool unchanged_ = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,44 @@ TEST(QuickCheck, KeepsOnlyACopyOfThatVeryFileWithItsSizeAndTime)
             stale.push_back(i);
     }
     EXPECT_EQ(copies_to_make(states), stale);
+}
+
+// A zip OUT's entry keeps its place where it has the file's dotted name, deflated data, and
+// the source's size and time to the two seconds a zip keeps.
+TEST(QuickCheck, KeepsAZipEntryOfItsSourcesSizeAndTime)
+{
+    ZipEntry entry;
+    entry.name = ".2.out";
+    entry.method = 8;
+    entry.size = 12;
+    entry.modified = 1700000000;
+    const auto with = [&](auto change) {
+        ZipEntry e = entry;
+        change(e);
+        return e;
+    };
+    const FileStamp source = stamp_at(12, 1700000001); // an odd second, kept as the even one
+    struct Row {
+        const char *what;
+        std::optional<ZipEntry> entry;
+        std::optional<FileStamp> source;
+        bool current;
+    };
+    const std::vector<Row> rows = {
+        {"the source's size and time", entry, source, true},
+        {"another case's name", with([](ZipEntry &e) { e.name = ".2.in"; }), source, false},
+        {"stored as it is", with([](ZipEntry &e) { e.method = 0; }), source, false},
+        {"another size", with([](ZipEntry &e) { e.size = 13; }), source, false},
+        {"two seconds older", with([](ZipEntry &e) { e.modified -= 2; }), source, false},
+        {"no entry at its place", std::nullopt, source, false},
+        {"a source with no stamp to trust", entry, std::nullopt, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const CopyState state =
+            entry_state(row.entry ? &*row.entry : nullptr, ".2.out", row.source);
+        EXPECT_EQ(copy_is_current(state), row.current);
+    }
 }
 
 TEST(QuickCheck, TellsWhatAnUploadFolderHolds)
