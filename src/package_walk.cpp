@@ -184,8 +184,8 @@ const char *Walk::given(const std::string &path, const std::string &full)
     const PackageFormat *format = format_of(*files_, root, first, second);
     if (format == nullptr) {
         refuse(path.empty() ? "." : path,
-               std::string("holds both a ") + first->name + " package and a " + second->name +
-                   " one: name the folder of its cases",
+               std::string("is read two ways, as ") + first->name + " and as " + second->name +
+                   "; name the folder of its cases",
                kExitUsage);
         return nullptr;
     }

@@ -1360,6 +1360,16 @@ const std::vector<Package> kPackages = {
                         made("data/secret/h.in", "data/secret/h.ans"),
                         made("data/secret/g/1.in", "data/secret/g/1.ans")});
      }},
+    // Which of two packages the author meant cannot be known.
+    {"PolygonAndTpsAtOneRoot",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", kPolygonXml);
+         write_file(d / "problem.json", R"({"name": "aplusb"})");
+         make_files(d, polygon_tests(3));
+     },
+     {"-o", "upload"}, "upload", 2,
+     {".: is read two ways, as Polygon and as TPS; name the folder of its cases: nothing written"},
+     nullptr},
     {"TpsTask",
      [](const fs::path &d) {
          write_file(d / "problem.json", R"({"name": "aplusb", "type": "Batch"})");

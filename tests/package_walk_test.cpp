@@ -1,0 +1,204 @@
+// The walk of -o and its table of formats, in memory: each row's reader handed its root, the
+// cases in its judge's order, and a folder that two rows of one rank hold refused.
+#include "memory_package.h"
+#include "package_formats.h"
+#include "package_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Cases = std::vector<std::pair<std::string, std::string>>;
+
+// The paths of `package`'s cases, "/" between their folders.
+Cases cases_of(const Package &package)
+{
+    const auto generic = [](std::string path) {
+        for (char &c : path)
+            if (c == '\\')
+                c = '/';
+        return path;
+    };
+    Cases cases;
+    for (const UploadCase &c : package.cases)
+        cases.emplace_back(generic(c.shown.input), generic(c.shown.answer));
+    return cases;
+}
+
+// A tree of the files named, each holding its own path.
+MemoryTree files(const std::vector<std::string> &paths, MemoryTree tree = {})
+{
+    for (const std::string &path : paths)
+        tree.emplace(path, path);
+    return tree;
+}
+
+const char *const kPolygonXml =
+    "<problem><judging><testset name=\"tests\"><test-count>2</test-count>"
+    "<input-path-pattern>tests/%02d</input-path-pattern>"
+    "<answer-path-pattern>tests/%02d.a</answer-path-pattern></testset></judging></problem>";
+
+TEST(PackageWalk, ReadsEachFormatInMemory)
+{
+    struct Row {
+        const char *what;
+        MemoryTree tree;
+        std::vector<std::string> folders;
+        int status;
+        Cases cases;
+    };
+    const std::vector<Row> rows = {
+        {"Kattis, in text order, a case named like its group before it",
+         files({"data/sample/1.in", "data/sample/1.ans", "data/secret/2.in", "data/secret/2.ans",
+                "data/secret/10.in", "data/secret/10.ans", "data/secret/g/1.in",
+                "data/secret/g/1.ans", "data/secret/g-1.in", "data/secret/g-1.ans"},
+               {{"problem.yaml", "name: x"}}),
+         {},
+         0,
+         {{"data/sample/1.in", "data/sample/1.ans"},
+          {"data/secret/10.in", "data/secret/10.ans"},
+          {"data/secret/2.in", "data/secret/2.ans"},
+          {"data/secret/g-1.in", "data/secret/g-1.ans"},
+          {"data/secret/g/1.in", "data/secret/g/1.ans"}}},
+        {"a Kattis package's data folder alone: its validators' data passed over",
+         files({"data/secret/2.in", "data/secret/2.ans", "data/secret/10.in", "data/secret/10.ans",
+                "data/invalid_input/x.in", "data/invalid_input/x.ans"},
+               {{"problem.yaml", "name: x"}}),
+         {"data"},
+         0,
+         {{"data/secret/10.in", "data/secret/10.ans"}, {"data/secret/2.in", "data/secret/2.ans"}}},
+        {"Polygon, the tests its problem.xml counts",
+         files({"tests/01", "tests/01.a", "tests/02", "tests/02.a", "tests/03", "tests/03.a"},
+               {{"problem.xml", kPolygonXml}}),
+         {},
+         0,
+         {{"tests/01", "tests/01.a"}, {"tests/02", "tests/02.a"}}},
+        {"Polygon, an answer missing: refused whole",
+         files({"tests/01", "tests/01.a", "tests/02"}, {{"problem.xml", kPolygonXml}}),
+         {},
+         1,
+         {}},
+        {"TPS, in text order",
+         files({"tests/0-01.in", "tests/0-01.out", "tests/1-2.in", "tests/1-2.out",
+                "tests/1-10.in", "tests/1-10.out"},
+               {{"problem.json", R"({"name": "x"})"}}),
+         {},
+         0,
+         {{"tests/0-01.in", "tests/0-01.out"},
+          {"tests/1-10.in", "tests/1-10.out"},
+          {"tests/1-2.in", "tests/1-2.out"}}},
+        {"DMOJ, in the order its init.yml lists",
+         files({"1.in", "1.out", "2.in", "2.out"},
+               {{"init.yml", "test_cases:\n- {in: 2.in, out: 2.out}\n- {in: 1.in, out: 1.out}\n"}}),
+         {},
+         0,
+         {{"2.in", "2.out"}, {"1.in", "1.out"}}},
+        {"UOJ, the tests its problem.conf counts, the extra ones after",
+         files({"www1.txt", "ans1.res", "www2.txt", "ans2.res", "ex_www1.txt", "ex_ans1.res"},
+               {{"problem.conf", "n_tests 2\nn_ex_tests 1\ninput_pre www\ninput_suf txt\n"
+                                 "output_pre ans\noutput_suf res\n"}}),
+         {},
+         0,
+         {{"www1.txt", "ans1.res"}, {"www2.txt", "ans2.res"}, {"ex_www1.txt", "ex_ans1.res"}}},
+        {"inputs beside their answers",
+         files({"input/b.txt", "output/b.txt", "input/a.txt", "output/a.txt"}),
+         {},
+         0,
+         {{"input/a.txt", "output/a.txt"}, {"input/b.txt", "output/b.txt"}}},
+        {"tests named by digits alone",
+         files({"t/1", "t/1.a", "t/10", "t/10.a", "t/2", "t/2.a"}),
+         {"t"},
+         0,
+         {{"t/1", "t/1.a"}, {"t/2", "t/2.a"}, {"t/10", "t/10.a"}}},
+        {"NAME.in.N",
+         files({"t/x.in.10", "t/x.out.10", "t/x.in.2", "t/x.ans.2"}),
+         {"t"},
+         0,
+         {{"t/x.in.2", "t/x.ans.2"}, {"t/x.in.10", "t/x.out.10"}}},
+        {"cases by name, naturally, a folder's own before its subfolders'",
+         files({"t/10.in", "t/10.ans", "t/2.in", "t/2.ans", "t/a/1.in", "t/a/1.ans"}),
+         {"t"},
+         0,
+         {{"t/2.in", "t/2.ans"}, {"t/10.in", "t/10.ans"}, {"t/a/1.in", "t/a/1.ans"}}},
+        {"a Polygon package and a TPS task at one root: refused",
+         files({"tests/01", "tests/01.a", "tests/02", "tests/02.a"},
+               {{"problem.xml", kPolygonXml}, {"problem.json", R"({"name": "x"})"}}),
+         {},
+         2,
+         {}},
+        {"no case", files({"notes.txt"}), {}, 1, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto source = memory_source(std::make_shared<const MemoryTree>(row.tree));
+        std::vector<const char *> folders;
+        for (const std::string &f : row.folders)
+            folders.push_back(f.c_str());
+        Package package;
+        RunOutcome outcome;
+        read_package(*source, folders, "upload", RunOptions{}, package, outcome);
+        EXPECT_EQ(outcome.status(), row.status);
+        EXPECT_EQ(cases_of(package), row.status == 0 ? row.cases : cases_of(package));
+    }
+}
+
+// A folder's row is that of the first rank that holds it: a marker, then folders, then names,
+// then anything; two rows of one rank are both named, and no row is chosen.
+TEST(FormatTable, ChoosesOneRowByRank)
+{
+    struct Row {
+        const char *what;
+        MemoryTree tree;
+        const char *format; // nullptr: refused
+        std::vector<const char *> both = {};
+    };
+    const std::vector<Row> rows = {
+        {"a marker before folders",
+         files({"data/secret/1.in", "input/1.txt", "output/1.txt"}, {{"problem.yaml", "x"}}),
+         "Kattis"},
+        {"a marker without its cases folder is none",
+         files({"input/1.txt", "output/1.txt"}, {{"problem.yaml", "x"}}), "input/ with output/"},
+        {"an init.yml of another shape is none",
+         files({"1.in", "1.ans"}, {{"init.yml", "- hosts: all\n"}}), "cases by name"},
+        {"an unreadable marker is the row's, for its reader to tell",
+         files({"1.in", "1.ans"}, {{"init.yml", std::string((1 << 20) + 1, '#')}}), "DMOJ"},
+        {"two markers of one rank",
+         files({"tests/01", "tests/01.a"},
+               {{"problem.xml", kPolygonXml}, {"problem.json", R"({"name": "x"})"}}),
+         nullptr,
+         {"Polygon", "TPS"}},
+        {"two kinds of names in one folder", files({"1", "1.a", "x.in.1", "x.out.1"}), nullptr,
+         {"numbered tests", "NAME.in.N"}},
+        {"anything else", files({"notes.txt"}), "cases by name"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto files = memory_files(std::make_shared<const MemoryTree>(row.tree));
+        FormatRoot root;
+        ASSERT_EQ(files->list(root.entries, ""), nullptr);
+        const PackageFormat *first = nullptr;
+        const PackageFormat *second = nullptr;
+        const PackageFormat *chosen = format_of(*files, root, first, second);
+        EXPECT_EQ(chosen == nullptr ? "" : chosen->name, std::string(row.format ? row.format : ""));
+        if (row.format == nullptr) {
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(std::vector<std::string>({first->name, second->name}),
+                      std::vector<std::string>(row.both.begin(), row.both.end()));
+        }
+    }
+}
+
+// --help and "no case to copy" say what the table reads, each piece once.
+TEST(FormatTable, ListsWhatItReads)
+{
+    EXPECT_EQ(layouts_read(),
+              "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
+              "tests problem.conf counts; input/ with output/, in/ with out/, test_in/ with "
+              "test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
+}
+
+} // namespace
