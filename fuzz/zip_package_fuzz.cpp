@@ -3,7 +3,7 @@
 // or fails with a reason. An input that starts as a zip does is read as it is; any other is a
 // recipe for one, of the shapes that bytes alone rarely reach: deep and long paths, names
 // given twice, links, and entries that point at one another's data.
-#include "package_files.h"
+#include "zip_files.h"
 #include "zip_reader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

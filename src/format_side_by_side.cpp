@@ -3,17 +3,19 @@
 #include "case_listing.h"
 #include "package_format.h"
 
+#include <algorithm>
+
 extern const PackageFormat kSideBySide;
 
 namespace {
 
+// cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
 const char *read_side_by_side(ReaderContext &context, FormatRoot &root)
 {
     const auto held = [&](const char *name) {
-        for (const FolderEntry &e : root.entries)
-            if (e.kind == EntryKind::folder && e.name == name)
-                return true;
-        return false;
+        return std::any_of(root.entries.begin(), root.entries.end(), [&](const FolderEntry &e) {
+            return e.kind == EntryKind::folder && e.name == name;
+        });
     };
     for (const auto &[input, output] : kSideBySide.folder_pairs) {
         if (input == nullptr || !held(input) || !held(output))

@@ -12,6 +12,7 @@ bool is_problem_conf(std::string_view text)
     return read_problem_conf(text, conf);
 }
 
+// cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
 const char *read_uoj(ReaderContext &context, FormatRoot &root)
 {
     std::string_view text;

@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "package_open.h"
 #include "package_walk.h"
 #include "upload_out.h"
 #include "upload_sink.h"

@@ -79,24 +79,6 @@ struct Refusal {
     std::string why;
 };
 
-/// Opens the FOLDER `given` (as typed, tidied), whose full path is `full`: a file named like a
-/// zip (is_zip_name) as the folder the zip holds, anything else as the folder on the disk.
-/// `root` becomes the path a walk starts from: `given`, or the zip's single folder at its top,
-/// where it holds that alone. Entries of a zip whose names or links would lead outside it are
-/// left out, into `left_out`. Returns nothing with `files` made, or why it is refused whole: the
-/// system's reason, a damaged zip (a link's data among it), or a name it holds twice.
-std::optional<Refusal> open_package(const std::string &given, const std::string &full,
-                                    std::unique_ptr<PackageFiles> &files, std::string &root,
-                                    LeftOut &left_out);
-
-/// As open_package for a zip, open to read in `file`, which is taken over, shown as `zip`.
-std::optional<Refusal> open_zip_stream(const std::string &zip, std::FILE *file,
-                                       std::unique_ptr<PackageFiles> &files, std::string &root,
-                                       LeftOut &left_out);
-
-/// The folders on the disk, as open_package reads a folder that is no zip.
-const PackageFiles &disk_files();
-
 /// Where a walk of -o opens the FOLDERs it is given and learns where OUT is: the disk, or a
 /// test's own files in memory.
 class PackageSource {
@@ -114,9 +96,6 @@ public:
     /// a folder there already, told into `id`.
     virtual bool out_folder(const char *out, FolderId &id, std::string &full) const = 0;
 };
-
-/// The disk, as the walk of a run reads it.
-const PackageSource &disk_source();
 
 /// Reads a package's own file `path` of `files` (problem.xml and the like) whole into `text`,
 /// where it holds at most kMostMarkerBytes. Returns nullptr, or why not: the reason, or that it

@@ -1,5 +1,6 @@
 #include "package_formats.h"
 
+#include "disk_files.h"
 #include "package_files.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "case_listing.h"
 #include "natural_order.h"
+#include "disk_files.h"
 #include "package_files.h"
 #include "package_formats.h"
 

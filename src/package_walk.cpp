@@ -158,8 +158,8 @@ bool Walk::read_from_zip(const std::string &path)
     }
     std::unique_ptr<PackageFiles> zip;
     std::string top;
-    if (auto refused = source_.open(path, full, zip, top, package_.left_out)) {
-        refuse(refused->what, refused->why, kExitUsage);
+    if (auto refusal = source_.open(path, full, zip, top, package_.left_out)) {
+        refuse(refusal->what, refusal->why, kExitUsage);
         return false;
     }
     package_.sources.push_back(std::move(zip));
@@ -196,8 +196,8 @@ const char *Walk::given(const std::string &path, const std::string &full)
     if (format->known == Known::always && files_->is_zip()) {
         around = named_cases_folder(full);
     } else if (format->known == Known::always) {
-        std::string package_root;
-        around = package_around(*files_, full, package_root);
+        std::string its_root;
+        around = package_around(*files_, full, its_root);
     }
     const PackageFormat &own = around != nullptr ? *around : *format;
     order_ = order_given_ ? given_order_ : own.order;
@@ -225,17 +225,17 @@ void Walk::walk_folders(const std::vector<std::string> &given_folders)
         package_.roots.push_back(full);
     }
     for (std::size_t i = 0; i < given_folders.size(); ++i) {
-        std::unique_ptr<PackageFiles> files;
+        std::unique_ptr<PackageFiles> opened;
         std::string root;
-        if (const auto refused = source_.open(given_folders[i], package_.roots[i], files, root,
+        if (const auto refusal = source_.open(given_folders[i], package_.roots[i], opened, root,
                                               package_.left_out))
-            return outcome_.refuse(refused->what, refused->why + ": nothing written");
-        files_ = files.get();
+            return outcome_.refuse(refusal->what, refusal->why + ": nothing written");
+        package_.sources.push_back(std::move(opened));
+        files_ = package_.sources.back().get();
         // A zip's folder at its top counts as a folder of that name, where it is "data".
         const std::string full = package_.roots[i] + root.substr(given_folders[i].size());
         if (const char *reason = given(root, full))
             return cannot_enter(given_folders[i], reason);
-        package_.sources.push_back(std::move(files));
         if (outcome_.refused())
             return;
     }

@@ -1,6 +1,7 @@
 #include "upload_folder.h"
 
 #include "every_core.h"
+#include "file_copy.h"
 #include "folder.h"
 #include "info_file.h"
 #include "names_file.h"
@@ -35,6 +36,53 @@ bool info_holds(const std::string &path, int count)
     std::string text;
     return read_own_file(path.c_str(), found, text) == nullptr && found &&
            text == info_text(count, kLineEnd);
+}
+
+// Stamps the copies in the folder `out` whose source is the very file the case now has, and
+// their sources: both sides at once, as rsync looks at them, for on a large package the looks
+// are nearly all of a refresh's time.
+void look_at_both_sides(const char *out, const std::vector<CaseFile> &files,
+                        std::vector<CopyState> &states)
+{
+    std::vector<std::size_t> looked_at;
+    std::vector<std::string> dotted;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (states[i].held && states[i].same_source) {
+            looked_at.push_back(i);
+            dotted.push_back(files[i].dotted());
+        }
+    }
+    std::vector<std::optional<FileStamp>> sources(looked_at.size());
+    std::thread other([&] {
+        // Those of one source at a time, in the order the walk gave them.
+        std::vector<std::string_view> paths;
+        std::vector<std::optional<FileStamp>> some;
+        for (std::size_t first = 0; first < looked_at.size();) {
+            const PackageFiles *source = files[looked_at[first]].of->files;
+            std::size_t last = first;
+            paths.clear();
+            for (; last < looked_at.size() && files[looked_at[last]].of->files == source;
+                 ++last)
+                paths.push_back(files[looked_at[last]].source());
+            source->stamps(paths, some);
+            std::copy(some.begin(), some.end(),
+                      sources.begin() + static_cast<std::ptrdiff_t>(first));
+            first = last;
+        }
+    });
+    const std::vector<std::string_view> targets(dotted.begin(), dotted.end());
+    std::vector<std::optional<FileStamp>> copies(targets.size());
+    look_in_parts(targets.size(), [&](std::size_t first, std::size_t end) {
+        const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+        std::vector<std::optional<FileStamp>> some;
+        stamp_files(out, {targets.begin() + at(first), targets.begin() + at(end)}, some);
+        std::copy(some.begin(), some.end(), copies.begin() + at(first));
+    });
+    other.join();
+    for (std::size_t k = 0; k < looked_at.size(); ++k) {
+        states[looked_at[k]].copy = copies[k];
+        states[looked_at[k]].source = sources[k];
+    }
 }
 
 class FolderSink final : public UploadSink {
@@ -82,7 +130,7 @@ class FolderSink final : public UploadSink {
             states[i].same_source =
                 n < copied_from_.size() && copied_from_[n][f.input ? 0 : 1] == sources_[n][f.input ? 0 : 1];
         }
-        look_at_both_sides(files, states);
+        look_at_both_sides(out_, files, states);
         std::vector<PlannedFile> planned;
         std::transform(files.begin(), files.end(), std::back_inserter(planned),
                        [](const CaseFile &f) { return PlannedFile{f, false}; });
@@ -193,53 +241,6 @@ class FolderSink final : public UploadSink {
         else if (!held_.ours || (!named && !held_.temps_only))
             outcome.refuse(std::string(out_) + " holds files that are not these cases'",
                            "nothing copied; -o takes an empty folder, or one it made");
-    }
-
-    // Stamps the copies whose source is the very file the case now has, and their sources:
-    // both sides at once, as rsync looks at them, for on a large package the looks are nearly
-    // all of a refresh's time.
-    void look_at_both_sides(const std::vector<CaseFile> &files,
-                            std::vector<CopyState> &states) const
-    {
-        std::vector<std::size_t> looked_at;
-        std::vector<std::string> dotted;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (states[i].held && states[i].same_source) {
-                looked_at.push_back(i);
-                dotted.push_back(files[i].dotted());
-            }
-        }
-        std::vector<std::optional<FileStamp>> sources(looked_at.size());
-        std::thread other([&] {
-            // Those of one source at a time, in the order the walk gave them.
-            std::vector<std::string_view> paths;
-            std::vector<std::optional<FileStamp>> some;
-            for (std::size_t first = 0; first < looked_at.size();) {
-                const PackageFiles *source = files[looked_at[first]].of->files;
-                std::size_t last = first;
-                paths.clear();
-                for (; last < looked_at.size() && files[looked_at[last]].of->files == source;
-                     ++last)
-                    paths.push_back(files[looked_at[last]].source());
-                source->stamps(paths, some);
-                std::copy(some.begin(), some.end(),
-                          sources.begin() + static_cast<std::ptrdiff_t>(first));
-                first = last;
-            }
-        });
-        const std::vector<std::string_view> targets(dotted.begin(), dotted.end());
-        std::vector<std::optional<FileStamp>> copies(targets.size());
-        look_in_parts(targets.size(), [&](std::size_t first, std::size_t end) {
-            const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
-            std::vector<std::optional<FileStamp>> some;
-            stamp_files(out_, {targets.begin() + at(first), targets.begin() + at(end)}, some);
-            std::copy(some.begin(), some.end(), copies.begin() + at(first));
-        });
-        other.join();
-        for (std::size_t k = 0; k < looked_at.size(); ++k) {
-            states[looked_at[k]].copy = copies[k];
-            states[looked_at[k]].source = sources[k];
-        }
     }
 
     // Makes the batch's copies under their temporary names, those of one source at a time;

@@ -41,6 +41,27 @@ bool is_upload_entry(const ZipEntry &entry)
     return dotted_number(entry.name) != 0 || entry.name == ".info";
 }
 
+// The CRC of the source of each of `files` that `wanted` says, nullopt for the rest.
+std::vector<std::optional<std::uint32_t>> checksums_of(const std::vector<CaseFile> &files,
+                                                      const std::vector<bool> &wanted)
+{
+    std::vector<std::optional<std::uint32_t>> crcs(files.size());
+    std::vector<std::optional<std::uint32_t>> some;
+    each_source_run(files, [&](std::size_t first, std::size_t last) {
+        std::vector<std::string_view> paths;
+        std::vector<std::size_t> at;
+        for (std::size_t i = first; i < last; ++i)
+            if (wanted[i]) {
+                paths.push_back(files[i].source());
+                at.push_back(i);
+            }
+        files[first].of->files->checksums(paths, some);
+        for (std::size_t k = 0; k < at.size(); ++k)
+            crcs[at[k]] = some[k];
+    });
+    return crcs;
+}
+
 // An entry put and not yet written: carried over from the zip there, or given to the deflater.
 struct Waiting {
     std::size_t at; ///< its place in the upload
@@ -206,27 +227,6 @@ class ZipSink final : public UploadSink {
             }
         });
         return current;
-    }
-
-    // The CRC of the source of each of `files` that `wanted` says, nullopt for the rest.
-    static std::vector<std::optional<std::uint32_t>> checksums_of(const std::vector<CaseFile> &files,
-                                                                  const std::vector<bool> &wanted)
-    {
-        std::vector<std::optional<std::uint32_t>> crcs(files.size());
-        std::vector<std::optional<std::uint32_t>> some;
-        each_source_run(files, [&](std::size_t first, std::size_t last) {
-            std::vector<std::string_view> paths;
-            std::vector<std::size_t> at;
-            for (std::size_t i = first; i < last; ++i)
-                if (wanted[i]) {
-                    paths.push_back(files[i].source());
-                    at.push_back(i);
-                }
-            files[first].of->files->checksums(paths, some);
-            for (std::size_t k = 0; k < at.size(); ++k)
-                crcs[at[k]] = some[k];
-        });
-        return crcs;
     }
 
     // Reads `file` whole, to be deflated on the cores with those around it; one too large to

@@ -1,0 +1,58 @@
+#include "package_open.h"
+
+#include "disk_files.h"
+#include "folder.h"
+#include "stdout_file.h"
+#include "zip_archive.h"
+#include "zip_files.h"
+
+std::optional<Refusal> open_package(const std::string &given, const std::string &full,
+                                    std::unique_ptr<PackageFiles> &files, std::string &root,
+                                    LeftOut &left_out)
+{
+    // A folder named like a zip is walked as a folder.
+    std::FILE *file = nullptr;
+    bool found = false;
+    FileStamp stamp;
+    const char *reason = is_zip_name(given) ? open_to_read(full.c_str(), found, file, stamp)
+                                            : kNotRegularFile;
+    if (reason != nullptr && std::string_view(reason) == kNotRegularFile) {
+        files = open_disk_files();
+        root = given;
+        return std::nullopt;
+    }
+    if (reason != nullptr || !found)
+        return Refusal{"cannot read " + given, reason != nullptr ? reason : kNotAZip};
+    return open_zip_stream(given, file, files, root, left_out);
+}
+
+namespace {
+
+class DiskSource final : public PackageSource {
+public:
+    const char *resolve(const std::string &path, std::string &full) const override
+    {
+        return resolve_path(path.empty() ? "." : path.c_str(), full);
+    }
+
+    std::optional<Refusal> open(const std::string &given, const std::string &full,
+                                std::unique_ptr<PackageFiles> &files, std::string &root,
+                                LeftOut &left_out) const override
+    {
+        return open_package(given, full, files, root, left_out);
+    }
+
+    bool out_folder(const char *out, FolderId &id, std::string &full) const override
+    {
+        full = full_path_of(out, false);
+        return folder_id(out, id) == nullptr;
+    }
+};
+
+} // namespace
+
+const PackageSource &disk_source()
+{
+    static const DiskSource disk;
+    return disk;
+}

@@ -1,0 +1,301 @@
+#include "zip_files.h"
+
+#include "file_copy.h"
+#include "stdout_file.h"
+#include "system_reason.h"
+#include "zip_archive.h"
+#include "zip_tree.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Links lead no further than this many others, as on Linux.
+constexpr int kMostLinks = 40;
+
+class ZipFiles final : public PackageFiles {
+public:
+    ZipFiles(std::string shown, std::FILE *file) : shown_(std::move(shown)), zip_(file) {}
+
+    // Lists the zip and makes its tree, each name once, however deep: memory grows with the
+    // names alone. Returns nothing, or why the zip is refused whole.
+    std::optional<Refusal> open(LeftOut &left_out)
+    {
+        std::vector<std::pair<ZipEntry, std::uint32_t>> links;
+        const char *fault = zip_.list([&](ZipEntry &e) {
+            std::string key;
+            if (!inner_path(e.name, key)) {
+                left_out.emplace_back(shown_ + ": " + e.name,
+                                      "its name leads outside the archive: left out");
+                return true;
+            }
+            // No file system holds such a path: a walk down to it would take time that grows
+            // with the square of its depth. A folder holds nothing to tell.
+            constexpr std::size_t kLongestPath = 4096;
+            if (key.size() > kLongestPath && !e.folder)
+                left_out.emplace_back(shown_ + ": " + e.name,
+                                      "its path is longer than 4,096 bytes: left out");
+            if (key.empty() || key.size() > kLongestPath)
+                return true;
+            const std::uint32_t node = tree_.add(key, e);
+            if (e.link)
+                links.emplace_back(std::move(e), node);
+            return true;
+        });
+        if (fault != nullptr)
+            return Refusal{"cannot read " + shown_, fault};
+        if (const auto twice = tree_.sort())
+            return Refusal{shown_ + ": " + *twice, "the archive holds this name twice"};
+        // Read once the listing is done, which a read would move away from.
+        std::vector<bool> dropped(tree_.size());
+        for (auto &[entry, node] : links) {
+            bool kept = true;
+            if (auto refused = read_link(entry, node, kept, left_out))
+                return refused;
+            dropped[node] = !kept;
+        }
+        tree_.drop(dropped);
+        return std::nullopt;
+    }
+
+    bool is_zip() const override { return true; }
+
+    void file_paths(std::vector<std::string> &paths) const override
+    {
+        paths.clear();
+        (void)zip_.list([&](const ZipEntry &e) {
+            std::string key;
+            if (!e.folder && inner_path(e.name, key) && !key.empty())
+                paths.push_back(std::move(key));
+            return true;
+        });
+    }
+
+    // Where the walk starts: the zip, or its single folder at the top.
+    std::string root() const
+    {
+        const std::vector<std::uint32_t> &top = tree_.children(0);
+        if (top.size() == 1 && tree_.node(top.front()).kind == EntryKind::folder)
+            return join_path(shown_, tree_.name_of(top.front()));
+        return shown_;
+    }
+
+    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
+    {
+        const std::uint32_t found = tree_.find(key_of(path));
+        if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::folder)
+            return "no such folder in the archive";
+        const std::vector<std::uint32_t> &children = tree_.children(found);
+        entries.resize(children.size());
+        std::transform(children.begin(), children.end(), entries.begin(), [&](std::uint32_t child) {
+            return FolderEntry{std::string(tree_.name_of(child)), tree_.node(child).kind};
+        });
+        return nullptr;
+    }
+
+    bool is_folder(const std::string &path) const override
+    {
+        const std::uint32_t found = tree_.find(key_of(path));
+        return found != ZipTree::kNone && tree_.node(found).kind == EntryKind::folder;
+    }
+
+    bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
+    {
+        return false;
+    }
+
+    const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
+                        const std::string & /*out*/, std::string &full) const override
+    {
+        std::string key = key_of(path);
+        for (int hops = 0; hops <= kMostLinks; ++hops) {
+            const std::uint32_t node = tree_.find(key);
+            if (node == ZipTree::kNone)
+                return "leads to no file of the archive";
+            if (tree_.node(node).kind == EntryKind::folder)
+                return "leads to a folder of the archive";
+            if (tree_.node(node).kind == EntryKind::file) {
+                full = path_of(key);
+                return nullptr;
+            }
+            key = tree_.link_of(node);
+        }
+        return "leads through too many links";
+    }
+
+    // An entry's size and time, which its copy is given, as a file's stamp.
+    void stamps(const std::vector<std::string_view> &paths,
+                std::vector<std::optional<FileStamp>> &stamps) const override
+    {
+        stamps.assign(paths.size(), std::nullopt);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::uint32_t found = tree_.find(key_of(std::string(paths[i])));
+            if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::file)
+                continue;
+            const ZipNode &node = tree_.node(found);
+            ZipEntry entry;
+            if (node.size != ZipNode::kLarge)
+                stamps[i] = stamp_at(node.size, node.modified + ZipNode::k1980);
+            else if (zip_.entry_at(node.directory_at, node.number, entry) == nullptr)
+                stamps[i] = stamp_at(entry.size, entry.modified);
+        }
+    }
+
+    void checksums(const std::vector<std::string_view> &paths,
+                   std::vector<std::optional<std::uint32_t>> &crcs) const override
+    {
+        crcs.assign(paths.size(), std::nullopt);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (ZipEntry entry; file_entry(std::string(paths[i]), entry) == nullptr)
+                crcs[i] = entry.crc;
+    }
+
+    const char *verify(const std::string &path) const override
+    {
+        bool reading = false;
+        return read(
+            path, [](std::uint64_t, std::int64_t) { return nullptr; },
+            [](std::string_view) { return nullptr; }, reading);
+    }
+
+    void copy_to_temps(const std::vector<std::string_view> &from,
+                       const std::vector<std::string> &temps,
+                       std::vector<const char *> &reasons) const override
+    {
+        reasons.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i)
+            reasons[i] = copy_to_temp(std::string(from[i]), temps[i].c_str());
+    }
+
+    const char *read(const std::string &from,
+                     const std::function<const char *(std::uint64_t, std::int64_t)> &start,
+                     const std::function<const char *(std::string_view)> &take,
+                     bool &reading) const override
+    {
+        reading = true;
+        ZipEntry entry;
+        if (const char *fault = file_entry(from, entry))
+            return fault;
+        reading = false;
+        if (const char *reason = start(entry.size, entry.modified))
+            return reason;
+        bool taken = true;
+        const char *reason = zip_.read(entry, [&](std::string_view bytes) {
+            const char *why = take(bytes);
+            taken = why == nullptr;
+            return why;
+        });
+        reading = taken && reason != nullptr;
+        return reason;
+    }
+
+private:
+    // The entry of the file `path`, a walk's, into `entry`. Returns nullptr, or why there is
+    // none.
+    const char *file_entry(const std::string &path, ZipEntry &entry) const
+    {
+        const std::uint32_t found = tree_.find(key_of(path));
+        if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::file)
+            return "no such file in the archive";
+        return zip_.entry_at(tree_.node(found).directory_at, tree_.node(found).number, entry);
+    }
+
+    const char *copy_to_temp(const std::string &from, const char *temp) const
+    {
+        std::FILE *file = nullptr;
+        if (const char *reason = create_to_write(temp, file))
+            return reason;
+        // Written in the pieces read, each whole: a buffer would only copy them once more.
+        (void)std::setvbuf(file, nullptr, _IONBF, 0);
+        bool reading = false;
+        std::int64_t modified = 0;
+        const char *reason = read(
+            from,
+            [&](std::uint64_t, std::int64_t time) {
+                modified = time;
+                return nullptr;
+            },
+            [&](std::string_view bytes) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
+                           ? nullptr
+                           : system_reason(stream_error_code());
+            },
+            reading);
+        // The entry's time on the copy: a refresh takes a copy with it as up to date.
+        if (reason == nullptr)
+            reason = set_modified(file, modified);
+        const char *closed = close_copy(file);
+        if (reason == nullptr)
+            reason = closed;
+        if (reason != nullptr)
+            (void)remove_file(temp);
+        return reason;
+    }
+
+    // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in". A walk
+    // joins with a slash or a backslash, which no name of the tree holds; a colon, which
+    // Windows takes for a drive's, is a name's own.
+    std::string key_of(const std::string &path) const
+    {
+        constexpr std::string_view kJoins = "/\\";
+        std::string key = path.substr(std::min(path.size(), shown_.size()));
+        const std::size_t first = key.find_first_not_of(kJoins);
+        key.erase(0, first == std::string::npos ? key.size() : first);
+        std::replace(key.begin(), key.end(), '\\', '/');
+        return key;
+    }
+
+    // The path a walk gives `key`: "t.zip/data/1.in", with the platform's separator.
+    std::string path_of(std::string key) const
+    {
+        std::replace(key.begin(), key.end(), '/', *kFolderSeparator);
+        return join_path(shown_, key);
+    }
+
+    // Reads where the link `e`, the node `node`, leads; where it is left out, `kept` becomes
+    // false. Returns nothing, or why the zip is refused whole: its data is damaged.
+    std::optional<Refusal> read_link(const ZipEntry &e, std::uint32_t node, bool &kept,
+                                     LeftOut &left_out)
+    {
+        const std::string key = tree_.key_of(node);
+        constexpr std::uint64_t kLongestLink = 4096;
+        kept = false;
+        if (e.size > kLongestLink) {
+            left_out.emplace_back(path_of(key), "a link of more than 4,096 bytes: left out");
+            return std::nullopt;
+        }
+        std::string target;
+        if (const char *fault = zip_.read(e, [&](std::string_view b) {
+                target.append(b);
+                return nullptr;
+            }))
+            return Refusal{path_of(key), fault};
+        std::string to = tree_.key_of(tree_.node(node).parent);
+        if (!inner_path(target, to)) {
+            left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
+            return std::nullopt;
+        }
+        tree_.link(node, to);
+        kept = true;
+        return std::nullopt;
+    }
+
+    std::string shown_;
+    mutable ZipReader zip_;
+    ZipTree tree_;
+};
+
+} // namespace
+
+std::optional<Refusal> open_zip_stream(const std::string &zip, std::FILE *file,
+                                       std::unique_ptr<PackageFiles> &files, std::string &root,
+                                       LeftOut &left_out)
+{
+    auto opened = std::make_unique<ZipFiles>(zip, file);
+    if (auto refused = opened->open(left_out))
+        return refused;
+    root = opened->root();
+    files = std::move(opened);
+    return std::nullopt;
+}

@@ -1,0 +1,137 @@
+#include "zip_tree.h"
+
+#include <algorithm>
+
+bool inner_path(std::string_view name, std::string &path)
+{
+    // A drive is a letter and a colon, with nothing before them: "1:2.in" is a name.
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (name.starts_with('/') || name.starts_with('\\') || drive)
+        return false;
+    while (!name.empty()) {
+        const std::size_t cut = name.find_first_of("/\\");
+        const std::string_view part = name.substr(0, cut);
+        name.remove_prefix(cut == std::string_view::npos ? name.size() : cut + 1);
+        if (part == "..") {
+            if (path.empty())
+                return false;
+            const std::size_t last = path.rfind('/');
+            path.erase(last == std::string::npos ? 0 : last);
+        } else if (!part.empty() && part != ".") {
+            path.append(path.empty() ? "" : "/").append(part);
+        }
+    }
+    return true;
+}
+
+ZipTree::ZipTree()
+{
+    nodes_.emplace_back();
+    children_.emplace_back();
+}
+
+std::uint32_t ZipTree::add(std::string_view key, const ZipEntry &e)
+{
+    std::uint32_t parent = 0;
+    for (;;) {
+        const std::size_t cut = key.find('/');
+        const std::string_view name = key.substr(0, cut);
+        key.remove_prefix(cut == std::string_view::npos ? key.size() : cut + 1);
+        if (cut == std::string_view::npos && !e.folder)
+            return add_node(parent, name, e.link ? EntryKind::link : EntryKind::file, e);
+        std::string index(reinterpret_cast<const char *>(&parent), sizeof parent);
+        index.append(name);
+        const auto [folder, added] =
+            folders_.emplace(std::move(index), static_cast<std::uint32_t>(nodes_.size()));
+        if (added)
+            (void)add_node(parent, name, EntryKind::folder, e);
+        parent = folder->second;
+        if (cut == std::string_view::npos)
+            return parent;
+    }
+}
+
+std::uint32_t ZipTree::add_node(std::uint32_t parent, std::string_view name, EntryKind kind,
+                                const ZipEntry &e)
+{
+    const auto node = static_cast<std::uint32_t>(nodes_.size());
+    const auto folder = static_cast<std::uint32_t>(children_.size());
+    nodes_.push_back(
+        {names_.size(), e.directory_at, static_cast<std::uint32_t>(e.number),
+         static_cast<std::uint32_t>(name.size()), parent, {folder},
+         static_cast<std::uint32_t>(std::max<std::int64_t>(e.modified - ZipNode::k1980, 0)), kind});
+    if (kind != EntryKind::folder)
+        nodes_.back().size =
+            e.size < ZipNode::kLarge ? static_cast<std::uint32_t>(e.size) : ZipNode::kLarge;
+    names_.append(name);
+    if (kind == EntryKind::folder)
+        children_.emplace_back();
+    children_[nodes_[parent].folder].push_back(node);
+    return node;
+}
+
+std::optional<std::string> ZipTree::sort()
+{
+    std::unordered_map<std::string, std::uint32_t>().swap(folders_);
+    const auto by_name = [&](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); };
+    for (std::vector<std::uint32_t> &children : children_) {
+        std::sort(children.begin(), children.end(), by_name);
+        const auto twice = std::adjacent_find(
+            children.begin(), children.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return name_of(a) == name_of(b); });
+        if (twice != children.end())
+            return key_of(*twice);
+    }
+    return std::nullopt;
+}
+
+void ZipTree::drop(const std::vector<bool> &dropped)
+{
+    for (std::vector<std::uint32_t> &children : children_)
+        std::erase_if(children, [&](std::uint32_t child) { return dropped[child]; });
+}
+
+std::string ZipTree::key_of(std::uint32_t node) const
+{
+    std::vector<std::uint32_t> way;
+    for (; node != 0; node = nodes_[node].parent)
+        way.push_back(node);
+    std::string key;
+    for (auto n = way.rbegin(); n != way.rend(); ++n)
+        key.append(key.empty() ? "" : "/").append(name_of(*n));
+    return key;
+}
+
+std::uint32_t ZipTree::find(std::string_view key) const
+{
+    const std::string_view whole = key;
+    std::string_view last = last_folder_;
+    std::uint32_t node = last_node_;
+    while (!last.empty() &&
+           !(key.starts_with(last) && (key.size() == last.size() || key[last.size()] == '/'))) {
+        const std::size_t cut = last.rfind('/');
+        last = last.substr(0, cut == std::string_view::npos ? 0 : cut);
+        node = nodes_[node].parent;
+    }
+    key.remove_prefix(std::min(key.size(), last.empty() ? 0 : last.size() + 1));
+    while (!key.empty()) {
+        const std::size_t cut = key.find('/');
+        const std::string_view name = key.substr(0, cut);
+        key.remove_prefix(cut == std::string_view::npos ? key.size() : cut + 1);
+        if (nodes_[node].kind != EntryKind::folder)
+            return kNone;
+        const std::vector<std::uint32_t> &children = children_[nodes_[node].folder];
+        const auto at = std::lower_bound(
+            children.begin(), children.end(), name,
+            [&](std::uint32_t child, std::string_view n) { return name_of(child) < n; });
+        if (at == children.end() || name_of(*at) != name)
+            return kNone;
+        node = *at;
+    }
+    if (nodes_[node].kind == EntryKind::folder) {
+        last_folder_ = whole;
+        last_node_ = node;
+    }
+    return node;
+}
