@@ -73,12 +73,12 @@ const char *one_folder(ReaderContext &context, const std::string &path, bool in_
 
 } // namespace
 
-const char *walk_by_names(ReaderContext &context, const std::string &top, bool in_cases,
-                          std::vector<FolderEntry> &&listed)
+void walk_by_names(ReaderContext &context, const std::string &top, bool in_cases,
+                   std::vector<FolderEntry> &&listed)
 {
     std::vector<Below> below;
     if (const char *reason = one_folder(context, top, in_cases, below, std::move(listed)))
-        return reason;
+        return context.cannot_list(reason);
     std::string path = top;
     while (!below.empty()) {
         Below &at = below.back();
@@ -97,5 +97,4 @@ const char *walk_by_names(ReaderContext &context, const std::string &top, bool i
         if (const char *reason = one_folder(context, path, cases, below))
             context.leave_out("cannot list " + path, reason);
     }
-    return nullptr;
 }

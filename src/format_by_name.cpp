@@ -6,9 +6,9 @@
 
 namespace {
 
-const char *read_by_name(ReaderContext &context, FormatRoot &root)
+void read_by_name(ReaderContext &context, FormatRoot &root)
 {
-    return walk_by_names(context, root.path, in_cases_folder(root.full), std::move(root.entries));
+    walk_by_names(context, root.path, in_cases_folder(root.full), std::move(root.entries));
 }
 
 } // namespace

@@ -77,30 +77,29 @@ bool open_archive(ReaderContext &context, const std::string &root, const std::st
     return context.read_from_zip(join_path(within, name));
 }
 
-const char *read_dmoj(ReaderContext &context, FormatRoot &root)
+void read_dmoj(ReaderContext &context, FormatRoot &root)
 {
     std::string_view text;
     InitYml yml;
     if (!marker_text(context, root, text))
-        return nullptr;
+        return;
     if (const char *reason = read_init_yml(text, yml)) {
         context.refuse("cannot read " + root.marker, reason, kExitUsage);
-        return nullptr;
+        return;
     }
     std::string why;
     if (refused_for(yml, why) != nullptr) {
         context.refuse(root.marker, why, kExitFailed);
-        return nullptr;
+        return;
     }
     if (yml.archive.empty()) {
         take_listed(context, root.path, root.marker, yml.cases);
-        return nullptr;
+        return;
     }
     if (open_archive(context, root.path, root.marker, yml.archive)) {
         take_archive(context, join_path(root.path, tidy_path(yml.archive)), root.marker, yml);
         context.read_beside();
     }
-    return nullptr;
 }
 
 } // namespace

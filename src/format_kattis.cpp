@@ -6,16 +6,16 @@
 
 namespace {
 
-const char *read_kattis(ReaderContext &context, FormatRoot &root)
+void read_kattis(ReaderContext &context, FormatRoot &root)
 {
     for (const char *folder : {"data/sample", "data/secret"}) {
         const std::string below = join_path(root.path, tidy_path(folder));
         if (!context.files().is_folder(below))
             continue;
-        if (const char *reason = walk_by_names(context, below, true))
-            return reason;
+        walk_by_names(context, below, true);
+        if (context.refused())
+            return;
     }
-    return nullptr;
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 
 namespace {
 
-const char *read_numbered_names(ReaderContext &context, FormatRoot &root)
+void read_numbered_names(ReaderContext &context, FormatRoot &root)
 {
-    return walk_by_names(context, root.path, false, std::move(root.entries));
+    walk_by_names(context, root.path, false, std::move(root.entries));
 }
 
 } // namespace

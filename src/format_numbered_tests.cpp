@@ -7,10 +7,9 @@
 namespace {
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
-const char *read_numbered_tests(ReaderContext &context, FormatRoot &root)
+void read_numbered_tests(ReaderContext &context, FormatRoot &root)
 {
     take_numbered_tests(context, root.path, root.entries);
-    return nullptr;
 }
 
 } // namespace

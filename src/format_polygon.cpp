@@ -7,24 +7,26 @@
 
 namespace {
 
-const char *read_polygon(ReaderContext &context, FormatRoot &root)
+void read_polygon(ReaderContext &context, FormatRoot &root)
 {
     std::string_view text;
     ProblemXml xml;
     if (!marker_text(context, root, text))
-        return nullptr;
+        return;
     if (const char *reason = read_problem_xml(text, xml)) {
         context.refuse("cannot read " + root.marker, reason, kExitUsage);
-        return nullptr;
+        return;
     }
     const std::string tests = join_path(root.path, "tests");
     // A problem.xml of its own making, without the tests' testset, leaves the names to say.
     if (!xml.found) {
         std::vector<FolderEntry> entries;
-        if (const char *reason = context.files().list(entries, tests))
-            return reason;
+        if (const char *reason = context.files().list(entries, tests)) {
+            context.cannot_list(reason);
+            return;
+        }
         take_numbered_tests(context, tests, entries);
-        return nullptr;
+        return;
     }
     std::vector<ListedCase> cases(xml.count);
     for (std::uint64_t i = 0; i < xml.count; ++i)
@@ -32,10 +34,9 @@ const char *read_polygon(ReaderContext &context, FormatRoot &root)
             !test_path(xml.answer_pattern, i + 1, cases[i].answer)) {
             context.refuse("cannot read " + root.marker,
                            "its path patterns are no printf pattern of %d", kExitUsage);
-            return nullptr;
+            return;
         }
     take_counted(context, root.path, root.marker, cases, tests);
-    return nullptr;
 }
 
 } // namespace

@@ -10,7 +10,7 @@ extern const PackageFormat kSideBySide;
 namespace {
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
-const char *read_side_by_side(ReaderContext &context, FormatRoot &root)
+void read_side_by_side(ReaderContext &context, FormatRoot &root)
 {
     const auto held = [&](const char *name) {
         return std::any_of(root.entries.begin(), root.entries.end(), [&](const FolderEntry &e) {
@@ -24,16 +24,19 @@ const char *read_side_by_side(ReaderContext &context, FormatRoot &root)
         const std::string answers = join_path(root.path, output);
         std::vector<FolderEntry> input_entries;
         std::vector<FolderEntry> answer_entries;
-        if (const char *reason = context.files().list(input_entries, inputs))
-            return reason;
-        if (const char *reason = context.files().list(answer_entries, answers))
-            return reason;
+        if (const char *reason = context.files().list(input_entries, inputs)) {
+            context.cannot_list(reason);
+            return;
+        }
+        if (const char *reason = context.files().list(answer_entries, answers)) {
+            context.cannot_list(reason);
+            return;
+        }
         context.note_first_file(inputs, input_entries);
         context.take(find_side_by_side(input_entries, answer_entries, answers, context.order()),
                      inputs, input_entries, answers, answer_entries);
-        return nullptr;
+        return;
     }
-    return nullptr;
 }
 
 } // namespace

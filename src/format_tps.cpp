@@ -6,10 +6,11 @@
 
 namespace {
 
-const char *read_tps(ReaderContext &context, FormatRoot &root)
+void read_tps(ReaderContext &context, FormatRoot &root)
 {
     const std::string tests = join_path(root.path, "tests");
-    return context.files().is_folder(tests) ? walk_by_names(context, tests, true) : nullptr;
+    if (context.files().is_folder(tests))
+        walk_by_names(context, tests, true);
 }
 
 } // namespace

@@ -13,14 +13,13 @@ bool is_problem_conf(std::string_view text)
 }
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
-const char *read_uoj(ReaderContext &context, FormatRoot &root)
+void read_uoj(ReaderContext &context, FormatRoot &root)
 {
     std::string_view text;
     ProblemConf conf;
     // A problem.conf of another shape was not taken as this row's.
     if (marker_text(context, root, text) && read_problem_conf(text, conf))
         take_listed(context, root.path, root.marker, problem_conf_cases(conf));
-    return nullptr;
 }
 
 } // namespace

@@ -27,8 +27,8 @@ bool marker_text(ReaderContext &context, const FormatRoot &root, std::string_vie
 void take_listed(ReaderContext &context, const std::string &root, const std::string &listed_in,
                  const std::vector<ListedCase> &cases);
 
-/// As take_listed, for tests whose own file counts them (`what`: "tests"), where a test's input
-/// or answer alone may be missing: refused as "lists 3 tests, 1 without their answers: ...".
+/// As take_listed, for tests that the package's own file counts, where a test's input or
+/// answer alone may be missing: refused as "lists 3 tests, 1 without their answers: ...".
 /// Where every answer is missing and every input there, the tests folder `tests` is noted as
 /// one whose answers are yet to be made.
 void take_counted(ReaderContext &context, const std::string &root, const std::string &listed_in,

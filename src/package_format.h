@@ -50,6 +50,9 @@ class ReaderContext {
     virtual void refuse(std::string what, std::string why, int status) = 0;
     /// Whether the package is refused.
     virtual bool refused() const = 0;
+    /// The folder handed to the reader, or one it must list, cannot be listed, for `reason`:
+    /// the run ends, told as "cannot enter FOLDER: reason".
+    virtual void cannot_list(const char *reason) = 0;
     /// Notes the folder of numbered tests `tests`, none of which has its answer yet: the run
     /// ends with the hint to make them.
     virtual void no_answers(const std::string &tests) = 0;
@@ -99,7 +102,6 @@ struct PackageFormat {
     /// In text order, a folder's cases and its subfolders go in one order by name, as the
     /// judge sorts the paths of the files.
     bool interleaves = false;
-    /// Reads the folder `root`, which holds the format, into `context`. Returns nullptr, or
-    /// why a folder of it cannot be listed.
-    const char *(*read)(ReaderContext &context, FormatRoot &root) = nullptr;
+    /// Reads the folder `root`, which holds the format, into `context`.
+    void (*read)(ReaderContext &context, FormatRoot &root) = nullptr;
 };

@@ -41,6 +41,10 @@ class Walk final : public ReaderContext {
         outcome_.refuse(what, why + ": nothing written", status);
     }
     bool refused() const override { return outcome_.refused(); }
+    void cannot_list(const char *reason) override
+    {
+        outcome_.refuse("cannot enter " + (given_.empty() ? std::string(".") : given_), reason);
+    }
     void no_answers(const std::string &tests) override { no_answers_ = tests; }
     void note_first_file(const std::string &path, const std::vector<FolderEntry> &entries) override
     {
@@ -79,12 +83,13 @@ class Walk final : public ReaderContext {
     }
 
     std::string linked(const std::string &path, bool link);
-    const char *given(const std::string &path, const std::string &full);
+    void given(const std::string &path, const std::string &full);
 
     const PackageSource &source_;
     Package &package_;
     RunOutcome &outcome_;
     const PackageFiles *files_ = nullptr;
+    std::string given_; ///< the FOLDER walked now, as typed
     const PackageFiles *beside_ = nullptr; ///< the FOLDER's files, while a zip it names is read
     bool skip_out_ = false;
     FolderId out_id_;
@@ -169,12 +174,12 @@ bool Walk::read_from_zip(const std::string &path)
 }
 
 // Takes the cases of the folder given as `path`, whose full path is `full`, read by the row of
-// the format table its listing holds. Returns nullptr, or why it cannot be listed.
-const char *Walk::given(const std::string &path, const std::string &full)
+// the format table its listing holds.
+void Walk::given(const std::string &path, const std::string &full)
 {
     FormatRoot root{.path = path, .full = full};
     if (const char *reason = files_->list(root.entries, path))
-        return reason;
+        return cannot_list(reason);
     if (!files_->is_zip())
         note_first(first_zip_, path, root.entries, [](const FolderEntry &e) {
             return e.kind == EntryKind::file && is_zip_name(e.name);
@@ -187,7 +192,7 @@ const char *Walk::given(const std::string &path, const std::string &full)
                std::string("is read two ways, as ") + first->name + " and as " + second->name +
                    "; name the folder of its cases",
                kExitUsage);
-        return nullptr;
+        return;
     }
     // A folder inside a package's cases is read in the package's order, as its judge reads
     // the whole. In a zip, whose package root may be gone, a folder is known by its name
@@ -202,7 +207,7 @@ const char *Walk::given(const std::string &path, const std::string &full)
     const PackageFormat &own = around != nullptr ? *around : *format;
     order_ = order_given_ ? given_order_ : own.order;
     interleaved_ = own.interleaves && order_ == NameOrder::text;
-    return format->read(*this, root);
+    format->read(*this, root);
 }
 
 void Walk::set_out(const char *out, const RunOptions &options)
@@ -234,8 +239,8 @@ void Walk::walk_folders(const std::vector<std::string> &given_folders)
         files_ = package_.sources.back().get();
         // A zip's folder at its top counts as a folder of that name, where it is "data".
         const std::string full = package_.roots[i] + root.substr(given_folders[i].size());
-        if (const char *reason = given(root, full))
-            return cannot_enter(given_folders[i], reason);
+        given_ = given_folders[i];
+        given(root, full);
         if (outcome_.refused())
             return;
     }

@@ -55,7 +55,7 @@ std::uint32_t ZipTree::add(std::string_view key, const ZipEntry &e)
 std::uint32_t ZipTree::add_node(std::uint32_t parent, std::string_view name, EntryKind kind,
                                 const ZipEntry &e)
 {
-    const auto node = static_cast<std::uint32_t>(nodes_.size());
+    const auto added = static_cast<std::uint32_t>(nodes_.size());
     const auto folder = static_cast<std::uint32_t>(children_.size());
     nodes_.push_back(
         {names_.size(), e.directory_at, static_cast<std::uint32_t>(e.number),
@@ -67,20 +67,20 @@ std::uint32_t ZipTree::add_node(std::uint32_t parent, std::string_view name, Ent
     names_.append(name);
     if (kind == EntryKind::folder)
         children_.emplace_back();
-    children_[nodes_[parent].folder].push_back(node);
-    return node;
+    children_[nodes_[parent].folder].push_back(added);
+    return added;
 }
 
 std::optional<std::string> ZipTree::sort()
 {
     std::unordered_map<std::string, std::uint32_t>().swap(folders_);
     const auto by_name = [&](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); };
-    for (std::vector<std::uint32_t> &children : children_) {
-        std::sort(children.begin(), children.end(), by_name);
+    for (std::vector<std::uint32_t> &held : children_) {
+        std::sort(held.begin(), held.end(), by_name);
         const auto twice = std::adjacent_find(
-            children.begin(), children.end(),
+            held.begin(), held.end(),
             [&](std::uint32_t a, std::uint32_t b) { return name_of(a) == name_of(b); });
-        if (twice != children.end())
+        if (twice != held.end())
             return key_of(*twice);
     }
     return std::nullopt;
@@ -88,15 +88,15 @@ std::optional<std::string> ZipTree::sort()
 
 void ZipTree::drop(const std::vector<bool> &dropped)
 {
-    for (std::vector<std::uint32_t> &children : children_)
-        std::erase_if(children, [&](std::uint32_t child) { return dropped[child]; });
+    for (std::vector<std::uint32_t> &held : children_)
+        std::erase_if(held, [&](std::uint32_t child) { return dropped[child]; });
 }
 
-std::string ZipTree::key_of(std::uint32_t node) const
+std::string ZipTree::key_of(std::uint32_t at) const
 {
     std::vector<std::uint32_t> way;
-    for (; node != 0; node = nodes_[node].parent)
-        way.push_back(node);
+    for (; at != 0; at = nodes_[at].parent)
+        way.push_back(at);
     std::string key;
     for (auto n = way.rbegin(); n != way.rend(); ++n)
         key.append(key.empty() ? "" : "/").append(name_of(*n));
@@ -107,31 +107,31 @@ std::uint32_t ZipTree::find(std::string_view key) const
 {
     const std::string_view whole = key;
     std::string_view last = last_folder_;
-    std::uint32_t node = last_node_;
+    std::uint32_t at = last_node_;
     while (!last.empty() &&
            !(key.starts_with(last) && (key.size() == last.size() || key[last.size()] == '/'))) {
         const std::size_t cut = last.rfind('/');
         last = last.substr(0, cut == std::string_view::npos ? 0 : cut);
-        node = nodes_[node].parent;
+        at = nodes_[at].parent;
     }
     key.remove_prefix(std::min(key.size(), last.empty() ? 0 : last.size() + 1));
     while (!key.empty()) {
         const std::size_t cut = key.find('/');
         const std::string_view name = key.substr(0, cut);
         key.remove_prefix(cut == std::string_view::npos ? key.size() : cut + 1);
-        if (nodes_[node].kind != EntryKind::folder)
+        if (nodes_[at].kind != EntryKind::folder)
             return kNone;
-        const std::vector<std::uint32_t> &children = children_[nodes_[node].folder];
-        const auto at = std::lower_bound(
-            children.begin(), children.end(), name,
+        const std::vector<std::uint32_t> &held = children_[nodes_[at].folder];
+        const auto found = std::lower_bound(
+            held.begin(), held.end(), name,
             [&](std::uint32_t child, std::string_view n) { return name_of(child) < n; });
-        if (at == children.end() || name_of(*at) != name)
+        if (found == held.end() || name_of(*found) != name)
             return kNone;
-        node = *at;
+        at = *found;
     }
-    if (nodes_[node].kind == EntryKind::folder) {
+    if (nodes_[at].kind == EntryKind::folder) {
         last_folder_ = whole;
-        last_node_ = node;
+        last_node_ = at;
     }
-    return node;
+    return at;
 }

@@ -70,8 +70,8 @@ class ZipTree {
     {
         return std::string_view(names_).substr(nodes_[node].name_at, nodes_[node].name_size);
     }
-    /// The key of `node`, from the names on its way up.
-    std::string key_of(std::uint32_t node) const;
+    /// The key of the node `at`, from the names on its way up.
+    std::string key_of(std::uint32_t at) const;
     /// Where the link `node` leads, as a key.
     const std::string &link_of(std::uint32_t node) const { return links_.at(node); }
 
