@@ -1,6 +1,7 @@
 #include "file_copy.h"
 
 #include "folder.h"
+#include "stdout_file.h"
 #include "system_reason.h"
 #include "utf8-win32.h"
 

@@ -1,14 +1,12 @@
 #include "message_line.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 void write_error_line(std::string_view text)
 {
-    char line[2048];
-    const std::size_t len = std::min(text.size(), sizeof line - 1);
-    std::memcpy(line, text.data(), len);
-    line[len] = '\n';
-    (void)std::fwrite(line, 1, len + 1, stderr);
+    // The line and its end in one write: lines of processes that share a terminal stay whole.
+    std::string line(text);
+    line += '\n';
+    (void)std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -15,8 +15,9 @@ UINT redirected_code_page()
 
 namespace {
 
-// Room for the longest line report_error composes, as UTF-16 and then in any code page.
-constexpr int kMaxChars = 2048;
+// Room for the longest line report_error composes, as UTF-16 and then in any code page: its
+// two parts of at most 1,027 bytes each, as shown_safely leaves them, and its words.
+constexpr int kMaxChars = 4096;
 
 struct WideLine {
     wchar_t text[kMaxChars + 2];

@@ -1,5 +1,6 @@
 // What every message and listed line shows of a name that comes from a package.
 #include "run_common.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,17 @@ TEST(ShownSafely, KeepsEachLineOneLineAndItsReason)
         SCOPED_TRACE(row.shown.substr(0, 40));
         EXPECT_EQ(shown_safely(row.text), row.shown);
     }
+}
+
+// The longest message, a long name in both its parts, reaches standard error whole.
+TEST(ReportError, TellsTheLongestLineWhole)
+{
+    const std::string what = "cannot read " + std::string(1500, 'w');
+    const std::string reason = "lists 1 file not there: " + std::string(1500, 'r') + "/1.in";
+    testing::internal::CaptureStderr();
+    report_error(what, reason);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, line(shown_safely(what) + ": " + shown_safely(reason)));
 }
 
 } // namespace
