@@ -1,6 +1,5 @@
 // What every message and listed line shows of a name that comes from a package.
 #include "run_common.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +39,11 @@ TEST(ReportError, TellsTheLongestLineWhole)
     const std::string reason = "lists 1 file not there: " + std::string(1500, 'r') + "/1.in";
     testing::internal::CaptureStderr();
     report_error(what, reason);
-    const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(told, line(shown_safely(what) + ": " + shown_safely(reason)));
+    std::string told = testing::internal::GetCapturedStderr();
+    // The capture is read back as text: its line end is the reader's.
+    while (!told.empty() && (told.back() == '\n' || told.back() == '\r'))
+        told.pop_back();
+    EXPECT_EQ(told, "caseconv: " + shown_safely(what) + ": " + shown_safely(reason));
 }
 
 } // namespace
