@@ -9,16 +9,73 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// How many bytes of `text`, from its start, are one character that a terminal takes for a
+// control: C0 and DEL; C1 (U+0080 to U+009F, a one-character CSI among them) in UTF-8 or as a
+// byte of its own, as an 8-bit terminal reads it; and the marks and overrides that reorder what
+// a terminal shows (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069). 0 for any other.
+std::size_t control_at(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0U;
+    };
+    const unsigned first = byte(0);
+    if (first < 0x20 || first == 0x7f)
+        return 1;
+    if (first == 0xc2 && byte(1) >= 0x80 && byte(1) <= 0x9f)
+        return 2;
+    if (first == 0xe2 && byte(1) == 0x80 &&
+        (byte(2) == 0x8e || byte(2) == 0x8f || (byte(2) >= 0xaa && byte(2) <= 0xae)))
+        return 3;
+    if (first == 0xe2 && byte(1) == 0x81 && byte(2) >= 0xa6 && byte(2) <= 0xa9)
+        return 3;
+    return 0;
+}
+
+// How many bytes long the UTF-8 sequence that starts `text` is; 0 where none starts there.
+std::size_t sequence_at(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned first = byte(0);
+    const std::size_t size = first < 0x80 ? 1 : first >= 0xc2 && first < 0xe0 ? 2
+                                            : first >= 0xe0 && first < 0xf0 ? 3
+                                            : first >= 0xf0 && first < 0xf5 ? 4
+                                                                            : 0;
+    if (size == 0 || size > text.size())
+        return 0;
+    for (std::size_t i = 1; i < size; ++i)
+        if ((byte(i) & 0xc0) != 0x80)
+            return 0;
+    return size;
+}
+
+} // namespace
+
 std::string shown_safely(std::string_view text)
 {
     // Names come from packages made by strangers: a control character could split the line,
-    // or move the cursor back over what the user reads.
+    // move the cursor back over what the user reads, or turn it around.
     constexpr std::size_t kLongest = 1024;
     constexpr std::size_t kKept = kLongest / 2 - 2;
     std::string shown;
     const auto take = [&shown](std::string_view part) {
-        for (const char c : part)
-            shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+        while (!part.empty()) {
+            if (const std::size_t control = control_at(part)) {
+                shown += '?';
+                part.remove_prefix(control);
+                continue;
+            }
+            // A byte of no sequence is shown as it is, as another character set reads it,
+            // but for one an 8-bit terminal takes for C1.
+            const std::size_t size = std::max<std::size_t>(sequence_at(part), 1);
+            const auto first = static_cast<unsigned char>(part.front());
+            if (size == 1 && first >= 0x80 && first <= 0x9f)
+                shown += '?';
+            else
+                shown.append(part.substr(0, size));
+            part.remove_prefix(size);
+        }
     };
     if (text.size() <= kLongest) {
         take(text);

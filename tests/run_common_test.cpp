@@ -22,6 +22,14 @@ TEST(ShownSafely, KeepsEachLineOneLineAndItsReason)
         {"x\ny\r\tz", "x?y??z"},
         {"\x1b[2K\r1.in", "?[2K?1.in"},
         {std::string("a\0b", 3) + "\x7f", "a?b?"},
+        {"a\xc2\x9b[2Jb.in", "a?[2Jb.in"},
+        {"\xc2\x85x\xc2\xa0", "?x\xc2\xa0"},
+        {"\xc2\x80\xc2\x9f", "??"},
+        {"\xce\x1b[2J\xe2\x80", "\xce?[2J\xe2?"}, // no sequence swallows a control
+        {"x\x9by\x80z", "x?y?z"},
+        {"\xe2\x80\xaegnp.exe \xe2\x81\xa6" "a\xe2\x81\xa9\xe2\x80\x8f", "?gnp.exe ?a??"},
+        {"\xe2\x80\x94 \xe2\x81\xaa", "\xe2\x80\x94 \xe2\x81\xaa"},
+        {"\xce\xc5\xd4 \xa3", "\xce\xc5\xd4 \xa3"}, // KOI8-R, another set's bytes
         {std::string(1024, 'n'), std::string(1024, 'n')},
         {head + tail, std::string(510, 'a') + "..." + std::string(510, 'z')},
         {head + "\n" + tail, std::string(510, 'a') + "..." + std::string(510, 'z')},
