@@ -40,6 +40,25 @@ void take_before(ReaderContext &context, Below &at, const std::string &path, std
         context.take(some, path, at.entries, path, at.entries);
 }
 
+// The cases of a folder listed as `entries`: NAME.in with its answer, or NAME.in.N with its
+// own (`numbered`). Where it holds both kinds, the kind of more cases is taken and each case of
+// the other is left out, told: two sets of cases are never one upload in silence.
+FolderCases cases_of(const std::vector<FolderEntry> &entries, NameOrder order, bool &numbered)
+{
+    FolderCases by_name = find_cases(entries, {order, true});
+    numbered = holds_numbered_names(entries);
+    if (!numbered)
+        return by_name;
+    FolderCases by_number = find_numbered_names(entries);
+    numbered = by_number.cases.size() > by_name.cases.size();
+    FolderCases &taken = numbered ? by_number : by_name;
+    const FolderCases &other = numbered ? by_name : by_number;
+    for (const NamedCase &c : other.cases)
+        taken.left.push_back({c.input, numbered ? "named NAME.in beside more cases named NAME.in.N"
+                                                : "named NAME.in.N beside more cases named NAME.in"});
+    return std::move(taken);
+}
+
 // Takes the cases of the folder `path`, listed as `entries` or listed now, and notes its
 // subfolders in `below` to be walked. Where the order interleaves them, its cases are noted
 // too, to be taken among its subfolders. Returns nullptr, or why it cannot be listed.
@@ -59,8 +78,8 @@ const char *one_folder(ReaderContext &context, const std::string &path, bool in_
     const NameOrder order = context.order();
     std::sort(subfolders.begin(), subfolders.end(),
               [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
-    const bool numbered = holds_numbered_names(entries);
-    FolderCases found = numbered ? find_numbered_names(entries) : find_cases(entries, {order, true});
+    bool numbered = false;
+    FolderCases found = cases_of(entries, order, numbered);
     if (!context.interleaved() || numbered || subfolders.empty()) {
         context.take(found, path, entries, path, entries);
         found = {};

@@ -3,23 +3,23 @@
 #include "listed_cases.h"
 #include "package_format.h"
 #include "package_markers.h"
+#include "run_common.h"
 
 namespace {
-
-bool is_problem_conf(std::string_view text)
-{
-    ProblemConf conf;
-    return read_problem_conf(text, conf);
-}
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
 void read_uoj(ReaderContext &context, FormatRoot &root)
 {
     std::string_view text;
     ProblemConf conf;
-    // A problem.conf of another shape was not taken as this row's.
-    if (marker_text(context, root, text) && read_problem_conf(text, conf))
-        take_listed(context, root.path, root.marker, problem_conf_cases(conf));
+    if (!marker_text(context, root, text))
+        return;
+    if (!read_problem_conf(text, conf))
+        return context.refuse("cannot read " + root.marker,
+                              "its n_tests, input_pre, input_suf, output_pre or output_suf is "
+                              "not there, or a count is no number up to 1,000,000",
+                              kExitUsage);
+    take_listed(context, root.path, root.marker, problem_conf_cases(conf));
 }
 
 } // namespace
@@ -29,7 +29,7 @@ const PackageFormat kUoj = {
     .name = "UOJ",
     .known = Known::by_marker,
     .markers = {"problem.conf", nullptr},
-    .shaped = is_problem_conf,
+    .shaped = gives_tests,
     .reads = "the tests problem.conf counts",
     .read = read_uoj,
 };

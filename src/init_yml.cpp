@@ -2,6 +2,7 @@
 
 #include <yaml.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -61,6 +62,26 @@ void place(Yaml &yaml, const std::vector<std::uint32_t> &open, std::uint32_t nod
         yaml.nodes[open.back()].items.push_back(node);
 }
 
+// Why the mapping `node`, just read whole, is refused: a key given twice, which loaders read
+// otherwise (the judge's takes the last), or a merge key, which is not read. nullptr for none.
+const char *refused_keys(const Yaml &yaml, std::uint32_t node)
+{
+    static std::string why;
+    std::vector<std::string_view> keys;
+    const std::vector<std::uint32_t> &items = yaml.at(node).items;
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+        if (yaml.at(items[i]).kind == Yaml::Kind::scalar)
+            keys.push_back(yaml.at(items[i]).text);
+    if (std::find(keys.begin(), keys.end(), "<<") != keys.end())
+        return "it merges one mapping into another (<<), which is not read";
+    std::sort(keys.begin(), keys.end());
+    const auto twice = std::adjacent_find(keys.begin(), keys.end());
+    if (twice == keys.end())
+        return nullptr;
+    why = "it gives the key " + std::string(*twice) + " twice in one mapping";
+    return why.c_str();
+}
+
 // Makes the node of one event, noting its anchor. Returns nullptr, or why the document is
 // refused.
 const char *take_event(const yaml_event_t &e, Yaml &yaml, std::vector<std::uint32_t> &open,
@@ -91,9 +112,13 @@ const char *take_event(const yaml_event_t &e, Yaml &yaml, std::vector<std::uint3
                                                                 : e.data.mapping_start.anchor));
         return nullptr;
     case YAML_SEQUENCE_END_EVENT:
-    case YAML_MAPPING_END_EVENT:
         open.pop_back();
         return nullptr;
+    case YAML_MAPPING_END_EVENT: {
+        const std::uint32_t node = open.back();
+        open.pop_back();
+        return refused_keys(yaml, node);
+    }
     case YAML_ALIAS_EVENT: {
         const auto found = anchors.find(reinterpret_cast<const char *>(e.data.alias.anchor));
         if (found == anchors.end())
@@ -174,9 +199,11 @@ bool is_text(const Yaml &yaml, std::optional<std::uint32_t> node)
 
 bool is_init_yml(std::string_view text)
 {
+    // A damaged one is never passed over to guess the cases from their names: its reader
+    // refuses it.
     Yaml yaml;
     if (parse(text, yaml) != nullptr)
-        return false;
+        return true;
     return is_list(yaml, yaml.value(yaml.root, "test_cases")) ||
            is_text(yaml, yaml.value(yaml.root, "archive"));
 }

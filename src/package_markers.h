@@ -52,12 +52,13 @@ struct InitYml {
 };
 
 /// Whether `text` is a DMOJ problem's init.yml: a YAML mapping whose test_cases is a list of
-/// mappings, or that names an archive.
+/// mappings, or that names an archive; or no YAML document that can be read, which its reader
+/// refuses rather than guess the cases from their names.
 bool is_init_yml(std::string_view text);
 
 /// Reads an init.yml, `text`, into `yml`. Returns nullptr, or why it cannot be read. Aliases
-/// are followed without copies, nesting past 64 levels refused, and more than kMostListed
-/// cases refused.
+/// are followed without copies, nesting past 64 levels refused, more than kMostListed cases
+/// refused, and so are a key given twice in one mapping and a merge key (<<).
 const char *read_init_yml(std::string_view text, InitYml &yml);
 
 /// The longest name match_archive_names matches.
@@ -82,6 +83,10 @@ struct ProblemConf {
     std::uint64_t extra_tests = 0;  ///< n_ex_tests
     std::string input_pre, input_suf, output_pre, output_suf;
 };
+
+/// Whether `text` gives n_tests, whatever its value, as only UOJ's problem.conf does: one that
+/// read_problem_conf cannot read is its reader's to refuse.
+bool gives_tests(std::string_view text);
 
 /// Reads a problem.conf, `text`, into `conf`. Returns whether it holds n_tests and the four
 /// names, each number within kMostListed.

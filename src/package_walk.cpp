@@ -138,10 +138,10 @@ void Walk::take(const FolderCases &found, const std::string &inputs,
         UploadCase copy{
             {0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files_};
         // A folder's name on the way is the package's too: the names file holds no line that
-        // one of them could forge. An answer's path differs from its input's only in names of
-        // the layout's own.
-        if (!is_plain_text(copy.shown.input)) {
-            leave_out(copy.shown.input, "its path holds a control character: case left out");
+        // one of them could forge. A package's own file names answers freely.
+        if (!is_plain_text(copy.shown.input) || !is_plain_text(copy.shown.answer)) {
+            leave_out(is_plain_text(copy.shown.input) ? copy.shown.answer : copy.shown.input,
+                      "its path holds a control character: case left out");
             continue;
         }
         copy.input = linked(copy.shown.input, input_links.contains(c.input));

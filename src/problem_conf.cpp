@@ -16,13 +16,10 @@ bool read_count(const std::map<std::string_view, std::string_view> &values, std:
     return error == std::errc() && end == digits.data() + digits.size() && count <= kMostListed;
 }
 
-} // namespace
-
-bool read_problem_conf(std::string_view text, ProblemConf &conf)
+// Each line a key, blanks, and the value up to the line's end, as UOJ writes and reads them;
+// a later line of the same key counts.
+std::map<std::string_view, std::string_view> values_of(std::string_view text)
 {
-    conf = {};
-    // Each line a key, blanks, and the value up to the line's end, as UOJ writes and reads
-    // them; a later line of the same key counts.
     std::map<std::string_view, std::string_view> values;
     constexpr std::string_view kBlanks = " \t\r";
     while (!text.empty()) {
@@ -38,6 +35,20 @@ bool read_problem_conf(std::string_view text, ProblemConf &conf)
         value.remove_prefix(value.find_first_not_of(kBlanks));
         values[line.substr(0, blank)] = value;
     }
+    return values;
+}
+
+} // namespace
+
+bool gives_tests(std::string_view text)
+{
+    return values_of(text).contains("n_tests");
+}
+
+bool read_problem_conf(std::string_view text, ProblemConf &conf)
+{
+    conf = {};
+    const std::map<std::string_view, std::string_view> values = values_of(text);
     if (!read_count(values, "n_tests", conf.tests))
         return false;
     if (values.contains("n_ex_tests") && !read_count(values, "n_ex_tests", conf.extra_tests))

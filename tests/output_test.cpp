@@ -1281,6 +1281,49 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload"}, "upload", 1,
      {"init.yml: lists 2 files not there: a?[2Jb.in, a?[2Jb.out: nothing written"}, nullptr},
+    // An answer's name that a package's own file gives is judged as an input's: no line of
+    // the names file is forged.
+    {"DmojAnswerNamedWithAControlCharacter",
+     [](const fs::path &d) {
+         std::error_code refused;
+         fs::create_directories(d / "x\n1", refused);
+         if (refused)
+             throw fs::filesystem_error("a name with a control character", d,
+                                        std::make_error_code(std::errc::operation_not_supported));
+         fs::remove(d / "x\n1");
+         make_files(d, {"1.in", "1.out", "2.in", "x\n1\t1.in\tforged.out"});
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 1.out}\n"
+                                    "- {in: 2.in, out: \"x\\n1\\t1.in\\tforged.out\"}\n");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"x?1?1.in?forged.out: its path holds a control character: case left out"},
+     [] { return upload({made("1.in", "1.out")}); }},
+    // A damaged marker refuses the package: its cases are never guessed from their names.
+    {"DmojDamagedInitYml",
+     [](const fs::path &d) {
+         make_files(d, {"1.in", "1.out", "2.in", "2.out"});
+         write_file(d / "init.yml", "test_cases:\n\t- {in: 1.in, out: 1.out}\n");
+     },
+     {"-o", "upload"}, "upload", 2, {"cannot read init.yml: not YAML, or damaged: nothing written"},
+     nullptr},
+    {"UojDamagedProblemConf",
+     [](const fs::path &d) {
+         write_file(d / "problem.conf", "n_tests 2x\ninput_pre t\ninput_suf in\noutput_pre t\n"
+                                        "output_suf out\n");
+         make_files(d, {"t1.in", "t1.out", "t2.in", "t2.out"});
+     },
+     {"-o", "upload"}, "upload", 2,
+     {"cannot read problem.conf: its n_tests, input_pre, input_suf, output_pre or output_suf is "
+      "not there, or a count is no number up to 1,000,000: nothing written"},
+     nullptr},
+    // Two kinds of names in one folder: the kind of more cases is taken, the other told.
+    {"NumberedNameBesideCasesByName",
+     [](const fs::path &d) {
+         make_files(d, {"t/1.in", "t/1.ans", "t/2.in", "t/2.ans", "t/notes.in.2", "t/notes.out.2"});
+     },
+     {"-o", "upload", "t"}, "upload", 1,
+     {native("t/notes.in.2") + ": named NAME.in.N beside more cases named NAME.in: left out"},
+     [] { return upload({made("t/1.in", "t/1.ans"), made("t/2.in", "t/2.ans")}); }},
     // Re-paired answers of the same size and time are other files: both are copied again.
     {"RefreshDmojRepaired",
      [](const fs::path &d) {

@@ -53,6 +53,14 @@ TEST(InitYml, ListsItsCasesAsTheJudgeRunsThem)
         {"an alias of nothing", "test_cases: [*x]\n", "an alias names no anchor", {}},
         {"not YAML", "test_cases: [\n", "not YAML, or damaged", {}},
         {"a bomb of aliases", bomb, "it lists more than 1,000,000 cases", {}},
+        {"test_cases twice", "test_cases: [{in: 1.in, out: 1.out}]\ntest_cases: []\n",
+         "it gives the key test_cases twice in one mapping", {}},
+        {"in twice in one case", "test_cases:\n- {in: 1.in, out: 1.out, in: 2.in}\n",
+         "it gives the key in twice in one mapping", {}},
+        {"a merge key", "b: &b {in: 1.in}\ntest_cases:\n- {<<: *b, out: 1.out}\n",
+         "it merges one mapping into another (<<), which is not read", {}},
+        {"a tab before a case", "test_cases:\n\t- {in: 1.in, out: 1.out}\n",
+         "not YAML, or damaged", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,7 +84,8 @@ TEST(InitYml, IsKnownByItsShape)
     EXPECT_TRUE(is_init_yml("archive: tests.zip\n"));
     EXPECT_FALSE(is_init_yml("- hosts: all\n  roles: [web]\n"));
     EXPECT_FALSE(is_init_yml("test_cases: 3\nname: x\n"));
-    EXPECT_FALSE(is_init_yml("archive: [\n"));
+    // A damaged one is its reader's to refuse, never passed over.
+    EXPECT_TRUE(is_init_yml("archive: [\n"));
 }
 
 TEST(InitYml, ArchiveNamesMatchedAsTheJudgeMatchesThem)
@@ -206,6 +215,9 @@ TEST(ProblemConf, CasesByTheirNumbersThenTheExtraOnes)
                              "n_tests 1000001\ninput_pre a\ninput_suf in\noutput_pre a\n"
                              "output_suf o\n"})
         EXPECT_FALSE(read_problem_conf(text, conf)) << text;
+    // Known by n_tests, whatever its value, to be refused by its reader rather than passed over.
+    EXPECT_TRUE(gives_tests("n_tests 2x\n"));
+    EXPECT_FALSE(gives_tests("use_builtin_judger on\nn_testsx 2\n"));
 }
 
 TEST(ProblemJson, IsKnownByItsName)
