@@ -67,6 +67,13 @@ bool missing_files(ReaderContext &context, const std::string &root, const std::s
             return true;
         }
         auto [at, made] = listed.try_emplace(within);
+        if (made && !context.within_folders(within)) {
+            context.refuse(listed_in,
+                           "names " + path + ", which leads outside the folders given",
+                           kExitUsage);
+            inside = false;
+            return true;
+        }
         if (made) {
             (void)context.files().list(at->second, within);
             std::unordered_set<std::string_view> &set = names[within];

@@ -60,8 +60,13 @@ class ReaderContext {
     /// no case to name it.
     virtual void note_first_file(const std::string &path,
                                  const std::vector<FolderEntry> &entries) = 0;
+    /// Whether the folder `path` (a path the walk makes) lies within the FOLDERs given, or is
+    /// one, its links resolved, or is not there: a package's own file may name a path through
+    /// a link.
+    virtual bool within_folders(const std::string &path) const = 0;
     /// Opens the zip `path` (a path the walk makes) that a package's own file names, and reads
-    /// from it until read_beside. Returns whether it could; otherwise the package is refused.
+    /// from it until read_beside. Returns whether it could; otherwise the package is refused:
+    /// the zip is no regular file, or leads outside the FOLDERs through a link.
     virtual bool read_from_zip(const std::string &path) = 0;
     /// Reads from the files of the folder given again, after read_from_zip.
     virtual void read_beside() = 0;

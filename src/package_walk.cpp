@@ -54,6 +54,7 @@ class Walk final : public ReaderContext {
     void take(const FolderCases &found, const std::string &inputs,
               const std::vector<FolderEntry> &input_entries, const std::string &answers,
               const std::vector<FolderEntry> &answer_entries) override;
+    bool within_folders(const std::string &path) const override;
     bool read_from_zip(const std::string &path) override;
     void read_beside() override { files_ = beside_; }
 
@@ -82,6 +83,7 @@ class Walk final : public ReaderContext {
             first = join_path(path, found->name);
     }
 
+    bool among_folders(const std::string &full) const;
     std::string linked(const std::string &path, bool link);
     void given(const std::string &path, const std::string &full);
 
@@ -154,6 +156,22 @@ void Walk::take(const FolderCases &found, const std::string &inputs,
     }
 }
 
+// Whether the full path `full` is one of the FOLDERs or lies inside one.
+bool Walk::among_folders(const std::string &full) const
+{
+    return std::any_of(package_.roots.begin(), package_.roots.end(), [&](const std::string &root) {
+        return full == root || lies_inside(full, root);
+    });
+}
+
+// A zip's paths are its own: no link of one leads out of it. A folder that is not there holds
+// nothing to read, as its files' look tells.
+bool Walk::within_folders(const std::string &path) const
+{
+    std::string full;
+    return files_->is_zip() || source_.resolve(path, full) != nullptr || among_folders(full);
+}
+
 bool Walk::read_from_zip(const std::string &path)
 {
     std::string full;
@@ -161,10 +179,19 @@ bool Walk::read_from_zip(const std::string &path)
         refuse("cannot read " + path, reason, kExitUsage);
         return false;
     }
+    if (!among_folders(full)) {
+        refuse(path, "leads outside the folders given", kExitUsage);
+        return false;
+    }
     std::unique_ptr<PackageFiles> zip;
     std::string top;
     if (auto refusal = source_.open(path, full, zip, top, package_.left_out)) {
         refuse(refusal->what, refusal->why, kExitUsage);
+        return false;
+    }
+    // A folder named like a zip, a FIFO or a device is none.
+    if (!zip->is_zip()) {
+        refuse(path, "is no zip", kExitUsage);
         return false;
     }
     package_.sources.push_back(std::move(zip));

@@ -1324,6 +1324,37 @@ const std::vector<Package> kPackages = {
      {"-o", "upload", "t"}, "upload", 1,
      {native("t/notes.in.2") + ": named NAME.in.N beside more cases named NAME.in: left out"},
      [] { return upload({made("t/1.in", "t/1.ans"), made("t/2.in", "t/2.ans")}); }},
+    // Nothing outside the FOLDERs is read through a package's own file: its archive, or a
+    // folder on a listed path, that a link leads out of; an archive that is no zip.
+    {"DmojArchiveLinkedOutside",
+     [](const fs::path &d) {
+         make_files(d, {"outside/notes.txt", "p/notes.txt"});
+         write_test_zip(d / "outside" / "t.zip", {{"1.in", "secret"}, {"1.out", "secret"}});
+         fs::create_symlink(".." + kSep + "outside" + kSep + "t.zip", d / "p" / "e.zip");
+         (void)fs::read_symlink(d / "p" / "e.zip");
+         write_file(d / "p" / "init.yml", "archive: e.zip\ntest_cases:\n- {in: 1.in, out: 1.out}\n");
+     },
+     {"-o", "upload", "p"}, "upload", 2,
+     {native("p/e.zip") + ": leads outside the folders given: nothing written"}, nullptr, {},
+     false, {}, true},
+    {"DmojArchiveIsAFolder",
+     [](const fs::path &d) {
+         make_files(d, {"p/t.zip/1.in", "p/t.zip/1.out"});
+         write_file(d / "p" / "init.yml", "archive: t.zip\ntest_cases:\n- {in: 1.in, out: 1.out}\n");
+     },
+     {"-o", "upload", "p"}, "upload", 2, {native("p/t.zip") + ": is no zip: nothing written"},
+     nullptr},
+    {"DmojListedPathThroughALinkOutside",
+     [](const fs::path &d) {
+         make_files(d, {"outside/passwd", "p/notes.txt"});
+         fs::create_directory_symlink(".." + kSep + "outside", d / "p" / "o");
+         (void)fs::read_symlink(d / "p" / "o");
+         write_file(d / "p" / "init.yml", "test_cases:\n- {in: o/passwd, out: o/passwd}\n");
+     },
+     {"-o", "upload", "p"}, "upload", 2,
+     {native("p/init.yml") + ": names o/passwd, which leads outside the folders given: nothing "
+                             "written"},
+     nullptr},
     // Re-paired answers of the same size and time are other files: both are copied again.
     {"RefreshDmojRepaired",
      [](const fs::path &d) {
