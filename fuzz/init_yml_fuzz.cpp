@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     InitYml yml;
-    if (read_init_yml(text, yml) == nullptr && yml.cases.size() > kMostListed)
+    if (read_init_yml(text, yml) == nullptr && yml.cases.count > kMostListed)
         std::abort();
     (void)is_init_yml(text);
     std::vector<std::string> names;

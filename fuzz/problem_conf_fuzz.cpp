@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     // A million names take longer than a fuzzer's run of one input should.
     if (conf.tests + conf.extra_tests <= 10000 &&
-        problem_conf_cases(conf).size() != conf.tests + conf.extra_tests)
+        problem_conf_cases(conf).count != conf.tests + conf.extra_tests)
         std::abort();
     return 0;
 }

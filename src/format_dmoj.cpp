@@ -50,7 +50,7 @@ void take_archive(ReaderContext &context, const std::string &zip, const std::str
                            " has no partner the judge would match",
                        kExitFailed);
     else
-        take_listed(context, zip, shown, cases);
+        take_listed(context, zip, shown, listed_cases(std::move(cases)));
 }
 
 // Opens the archive that init.yml names, its path `archive` from the folder `root`, to be read

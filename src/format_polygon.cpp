@@ -28,14 +28,16 @@ void read_polygon(ReaderContext &context, FormatRoot &root)
         take_numbered_tests(context, tests, entries);
         return;
     }
-    std::vector<ListedCase> cases(xml.count);
-    for (std::uint64_t i = 0; i < xml.count; ++i)
-        if (!test_path(xml.input_pattern, i + 1, cases[i].input) ||
-            !test_path(xml.answer_pattern, i + 1, cases[i].answer)) {
-            context.refuse("cannot read " + root.marker,
-                           "its path patterns are no printf pattern of %d", kExitUsage);
-            return;
-        }
+    // A pattern is one or none whatever the number: the first test tells.
+    ListedCase first;
+    if (!test_path(xml.input_pattern, 1, first.input) ||
+        !test_path(xml.answer_pattern, 1, first.answer))
+        return context.refuse("cannot read " + root.marker,
+                              "its path patterns are no printf pattern of %d", kExitUsage);
+    const ListedCases cases{xml.count, [&xml](std::uint64_t i, ListedCase &c) {
+                                (void)test_path(xml.input_pattern, i + 1, c.input);
+                                (void)test_path(xml.answer_pattern, i + 1, c.answer);
+                            }};
     take_counted(context, root.path, root.marker, cases, tests);
 }
 

@@ -3,7 +3,9 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <map>
 #include <optional>
 #include <regex>
@@ -150,14 +152,20 @@ const char *parse(std::string_view text, Yaml &yaml)
     }
 }
 
-// Adds the cases of the list `list` to `yml`, each batch's in turn, in order.
-const char *add_cases(const Yaml &yaml, std::uint32_t list, bool generator, InitYml &yml)
+// The scalars that name each case's input and answer, as nodes of the document: an alias's
+// text is never copied until the case is looked for.
+using CaseNodes = std::vector<std::array<std::uint32_t, 2>>;
+constexpr std::uint32_t kNoNode = UINT32_MAX;
+
+// Adds the cases of the list `list` to `nodes`, each batch's in turn, in order.
+const char *add_cases(const Yaml &yaml, std::uint32_t list, bool generator, CaseNodes &nodes,
+                      InitYml &yml)
 {
-    const auto file = [&](std::uint32_t item, std::string_view key) -> std::optional<std::string> {
+    const auto file = [&](std::uint32_t item, std::string_view key) -> std::optional<std::uint32_t> {
         const auto value = yaml.value(item, key);
         if (!value || yaml.at(*value).kind != Yaml::Kind::scalar || yaml.at(*value).text.empty())
             return std::nullopt;
-        return yaml.at(*value).text;
+        return value;
     };
     for (const std::uint32_t item : yaml.at(list).items) {
         const auto batched = yaml.value(item, "batched");
@@ -167,19 +175,17 @@ const char *add_cases(const Yaml &yaml, std::uint32_t list, bool generator, Init
             batched && yaml.at(*batched).kind == Yaml::Kind::sequence ? yaml.at(*batched).items
                                                                        : one;
         for (const std::uint32_t c : cases) {
-            if (yml.cases.size() == kMostListed)
+            if (nodes.size() == kMostListed)
                 return "it lists more than 1,000,000 cases";
             const auto in = file(c, "in");
             const auto out = file(c, "out");
-            if (in && out) {
-                yml.cases.push_back({*in, *out});
+            nodes.push_back({in.value_or(kNoNode), out.value_or(kNoNode)});
+            if (in && out)
                 continue;
-            }
             if (batch_generator || yaml.value(c, "generator") || yaml.value(c, "generator_args"))
                 yml.generated = true;
             else if (yml.lacking.empty())
-                yml.lacking = "case " + std::to_string(yml.cases.size() + 1);
-            yml.cases.push_back({in.value_or(""), out.value_or("")});
+                yml.lacking = "case " + std::to_string(nodes.size());
         }
     }
     return nullptr;
@@ -211,9 +217,11 @@ bool is_init_yml(std::string_view text)
 const char *read_init_yml(std::string_view text, InitYml &yml)
 {
     yml = {};
-    Yaml yaml;
+    auto document = std::make_shared<Yaml>();
+    Yaml &yaml = *document;
     if (const char *refused = parse(text, yaml))
         return refused;
+    auto nodes = std::make_shared<CaseNodes>();
     if (const auto archive = yaml.value(yaml.root, "archive"); is_text(yaml, archive))
         yml.archive = yaml.at(*archive).text;
     const bool generator = yaml.value(yaml.root, "generator").has_value();
@@ -227,10 +235,23 @@ const char *read_init_yml(std::string_view text, InitYml &yml)
             continue;
         }
         yml.listed = yml.listed || std::string_view(key) == "test_cases";
-        if (const char *refused = add_cases(yaml, *list, generator, yml))
+        if (const char *refused = add_cases(yaml, *list, generator, *nodes, yml))
             return refused;
     }
+    yml.cases = {nodes->size(), [document, nodes](std::uint64_t i, ListedCase &c) {
+                     const auto text = [&](std::uint32_t node) {
+                         return node == kNoNode ? std::string() : document->at(node).text;
+                     };
+                     c.input = text((*nodes)[i][0]);
+                     c.answer = text((*nodes)[i][1]);
+                 }};
     return nullptr;
+}
+
+ListedCases listed_cases(std::vector<ListedCase> cases)
+{
+    auto held = std::make_shared<const std::vector<ListedCase>>(std::move(cases));
+    return {held->size(), [held](std::uint64_t i, ListedCase &c) { c = (*held)[i]; }};
 }
 
 namespace {

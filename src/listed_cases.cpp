@@ -24,17 +24,6 @@ bool split_inner_path(const std::string &root, std::string_view path, std::strin
     }
 }
 
-std::string first_of(const std::vector<std::string> &names)
-{
-    constexpr std::size_t kNamed = 5;
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
-        text.append(i == 0 ? "" : ", ").append(names[i]);
-    if (names.size() > kNamed)
-        text += " and " + std::to_string(names.size() - kNamed) + " more";
-    return text;
-}
-
 bool marker_text(ReaderContext &context, const FormatRoot &root, std::string_view &text)
 {
     if (root.marker_fault != nullptr) {
@@ -47,13 +36,30 @@ bool marker_text(ReaderContext &context, const FormatRoot &root, std::string_vie
 
 namespace {
 
-// The files of `cases` (paths from `root`) that are not there, into `inputs` and `answers`,
-// each folder listed once into `listed`. Returns false, refused, where a name would lead
-// outside `root`.
-bool missing_files(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                   const std::vector<ListedCase> &cases,
-                   std::map<std::string, std::vector<FolderEntry>> &listed,
-                   std::vector<std::string> &inputs, std::vector<std::string> &answers)
+// What a look for the files of listed cases found: the cases whose files are all there, and of
+// those that are not, how many, and the first few names.
+struct Looked {
+    std::vector<ListedCase> present;
+    std::uint64_t missing_inputs = 0;
+    std::uint64_t missing_answers = 0;
+    std::vector<std::string> first_inputs;
+    std::vector<std::string> first_answers;
+};
+
+constexpr std::size_t kNamed = 5;
+
+void note(std::vector<std::string> &names, const std::string &name)
+{
+    if (names.size() <= kNamed)
+        names.push_back(name);
+}
+
+// Looks for the files of `cases` (paths from `root`), each made as it is looked for, into
+// `looked`, each folder listed once into `listed`. Returns false, refused, where a name leads
+// outside `root`, or outside the FOLDERs through a link.
+bool look_for(ReaderContext &context, const std::string &root, const std::string &listed_in,
+              const ListedCases &cases, std::map<std::string, std::vector<FolderEntry>> &listed,
+              Looked &looked)
 {
     std::map<std::string, std::unordered_set<std::string_view>> names;
     bool inside = true;
@@ -83,20 +89,47 @@ bool missing_files(ReaderContext &context, const std::string &root, const std::s
         }
         return names[within].contains(name);
     };
-    for (const ListedCase &c : cases) {
-        if (!there(c.input))
-            inputs.push_back(c.input);
-        if (!there(c.answer))
-            answers.push_back(c.answer);
+    // No file system holds a longer path: a name past it is a file's own lie, read at once.
+    constexpr std::size_t kLongestPath = 4096;
+    ListedCase c;
+    for (std::uint64_t i = 0; i < cases.count; ++i) {
+        cases.make(i, c);
+        if (c.input.size() > kLongestPath || c.answer.size() > kLongestPath) {
+            context.refuse(listed_in, "names a path longer than 4,096 bytes, which no file has",
+                           kExitUsage);
+            return false;
+        }
+        const bool input = there(c.input);
+        const bool answer = inside && there(c.answer);
         if (!inside)
             return false;
+        if (!input) {
+            ++looked.missing_inputs;
+            note(looked.first_inputs, c.input);
+        }
+        if (!answer) {
+            ++looked.missing_answers;
+            note(looked.first_answers, c.answer);
+        }
+        if (input && answer && looked.missing_inputs + looked.missing_answers == 0)
+            looked.present.push_back(c);
     }
     return true;
 }
 
+// "a, b, c, d, e and 17 more", of `first`, the first of `total` names.
+std::string first_of(const std::vector<std::string> &first, std::uint64_t total)
+{
+    std::string text;
+    for (std::size_t i = 0; i < first.size() && i < kNamed; ++i)
+        text.append(i == 0 ? "" : ", ").append(first[i]);
+    if (total > kNamed)
+        text += " and " + std::to_string(total - kNamed) + " more";
+    return text;
+}
+
 // Takes `cases` (paths from `root`), each of whose files is there, their folders listed in
-// `listed` by missing_files. Cases of the same two folders one after another are taken
-// together.
+// `listed` by look_for. Cases of the same two folders one after another are taken together.
 void take_present(ReaderContext &context, const std::string &root,
                   const std::vector<ListedCase> &cases,
                   std::map<std::string, std::vector<FolderEntry>> &listed)
@@ -127,47 +160,50 @@ void take_present(ReaderContext &context, const std::string &root,
 } // namespace
 
 void take_listed(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                 const std::vector<ListedCase> &cases)
+                 const ListedCases &cases)
 {
     std::map<std::string, std::vector<FolderEntry>> listed;
-    std::vector<std::string> inputs;
-    std::vector<std::string> answers;
-    if (!missing_files(context, root, listed_in, cases, listed, inputs, answers))
+    Looked looked;
+    if (!look_for(context, root, listed_in, cases, listed, looked))
         return;
-    inputs.insert(inputs.end(), answers.begin(), answers.end());
-    if (!inputs.empty()) {
+    const std::uint64_t missing = looked.missing_inputs + looked.missing_answers;
+    if (missing != 0) {
+        // The inputs first, then the answers.
+        std::vector<std::string> first = looked.first_inputs;
+        first.insert(first.end(), looked.first_answers.begin(), looked.first_answers.end());
         context.refuse(listed_in,
-                       "lists " + count_text(inputs.size(), "file", "files") + " not there: " +
-                           first_of(inputs),
+                       "lists " + count_text(missing, "file", "files") + " not there: " +
+                           first_of(first, missing),
                        kExitFailed);
         return;
     }
-    take_present(context, root, cases, listed);
+    take_present(context, root, looked.present, listed);
 }
 
 void take_counted(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                  const std::vector<ListedCase> &cases, const std::string &tests)
+                  const ListedCases &cases, const std::string &tests)
 {
     std::map<std::string, std::vector<FolderEntry>> listed;
-    std::vector<std::string> inputs;
-    std::vector<std::string> answers;
-    if (!missing_files(context, root, listed_in, cases, listed, inputs, answers))
+    Looked looked;
+    if (!look_for(context, root, listed_in, cases, listed, looked))
         return;
-    if (inputs.empty() && !answers.empty() && answers.size() == cases.size()) {
+    if (looked.missing_inputs == 0 && looked.missing_answers != 0 &&
+        looked.missing_answers == cases.count) {
         context.no_answers(tests);
         return;
     }
-    if (!inputs.empty() || !answers.empty()) {
-        const bool answer = inputs.empty();
+    if (looked.missing_inputs != 0 || looked.missing_answers != 0) {
+        const bool answer = looked.missing_inputs == 0;
+        const std::uint64_t missing = answer ? looked.missing_answers : looked.missing_inputs;
         context.refuse(listed_in,
-                       "lists " + count_text(cases.size(), "test", "tests") + ", " +
-                           std::to_string((answer ? answers : inputs).size()) +
+                       "lists " + count_text(cases.count, "test", "tests") + ", " +
+                           std::to_string(missing) +
                            (answer ? " without their answers: " : " without their inputs: ") +
-                           first_of(answer ? answers : inputs),
+                           first_of(answer ? looked.first_answers : looked.first_inputs, missing),
                        kExitFailed);
         return;
     }
-    take_present(context, root, cases, listed);
+    take_present(context, root, looked.present, listed);
 }
 
 void take_numbered_tests(ReaderContext &context, const std::string &tests,

@@ -14,25 +14,23 @@
 bool split_inner_path(const std::string &root, std::string_view path, std::string &folder,
                       std::string &name);
 
-/// The first few of `names`, and how many more there are: "1.a, 2.a, 3.a and 17 more".
-std::string first_of(const std::vector<std::string> &names);
-
 /// The text of the marker `root` was chosen by, into `text`. Returns whether it was read;
 /// otherwise the package is refused with the reason.
 bool marker_text(ReaderContext &context, const FormatRoot &root, std::string_view &text);
 
 /// Takes `cases` (paths from the folder `root`), where each of their files is there, as the
 /// package's own file `listed_in` names them; otherwise refuses the package with the files
-/// that are not, or with a name that would lead outside `root`.
+/// that are not, or with a name that would lead outside `root` or, through a link, outside the
+/// FOLDERs. Each case is made as it is looked for, and only those there are kept.
 void take_listed(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                 const std::vector<ListedCase> &cases);
+                 const ListedCases &cases);
 
 /// As take_listed, for tests that the package's own file counts, where a test's input or
 /// answer alone may be missing: refused as "lists 3 tests, 1 without their answers: ...".
 /// Where every answer is missing and every input there, the tests folder `tests` is noted as
 /// one whose answers are yet to be made.
 void take_counted(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                  const std::vector<ListedCase> &cases, const std::string &tests);
+                  const ListedCases &cases, const std::string &tests);
 
 /// Takes the tests numbered N with their answers N.a of the folder `tests`, listed as
 /// `entries`; where none has its answer, notes the folder as one whose answers are yet to be

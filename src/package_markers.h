@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,17 @@ struct ListedCase {
     bool operator==(const ListedCase &) const = default;
 };
 
+/// The cases a package's own file lists, each made as it is looked for: memory grows with the
+/// cases that are there, never with how many a file claims.
+struct ListedCases {
+    std::uint64_t count = 0;
+    /// Makes case `i`, from 0 and below count, into `c`.
+    std::function<void(std::uint64_t i, ListedCase &c)> make;
+};
+
+/// `cases`, made already, as ListedCases.
+ListedCases listed_cases(std::vector<ListedCase> cases);
+
 /// The testset "tests" of a Polygon package's problem.xml.
 struct ProblemXml {
     bool found = false; ///< whether it lists the testset with its count and both patterns
@@ -44,7 +56,7 @@ bool test_path(std::string_view pattern, std::uint64_t number, std::string &path
 /// A DMOJ problem's init.yml, as far as its cases go.
 struct InitYml {
     std::string archive;            ///< the zip its files are in, a path from its folder; ""
-    std::vector<ListedCase> cases;  ///< pretest_test_cases', then test_cases', each batch's in turn
+    ListedCases cases;              ///< pretest_test_cases', then test_cases', each batch's in turn
     bool listed = false;            ///< whether test_cases is a list
     bool generated = false;         ///< a case lacks a file and a generator makes it
     bool own_format = false;        ///< test_cases gives input_format or output_format
@@ -93,4 +105,4 @@ bool gives_tests(std::string_view text);
 bool read_problem_conf(std::string_view text, ProblemConf &conf);
 
 /// The cases of `conf`: n_tests, then the n_ex_tests extra ones, as UOJ judges them.
-std::vector<ListedCase> problem_conf_cases(const ProblemConf &conf);
+ListedCases problem_conf_cases(const ProblemConf &conf);

@@ -63,18 +63,14 @@ bool read_problem_conf(std::string_view text, ProblemConf &conf)
     return true;
 }
 
-std::vector<ListedCase> problem_conf_cases(const ProblemConf &conf)
+ListedCases problem_conf_cases(const ProblemConf &conf)
 {
-    std::vector<ListedCase> cases;
-    const auto add = [&](const std::string &prefix, std::uint64_t i) {
-        const std::string n = std::to_string(i);
-        cases.push_back({prefix + conf.input_pre + n + "." + conf.input_suf,
-                         prefix + conf.output_pre + n + "." + conf.output_suf});
-    };
     // The judge runs the extra tests after the others, ex_ before each name.
-    for (std::uint64_t i = 1; i <= conf.tests; ++i)
-        add("", i);
-    for (std::uint64_t i = 1; i <= conf.extra_tests; ++i)
-        add("ex_", i);
-    return cases;
+    return {conf.tests + conf.extra_tests, [conf](std::uint64_t i, ListedCase &c) {
+                const bool extra = i >= conf.tests;
+                const std::string n = std::to_string(extra ? i - conf.tests + 1 : i + 1);
+                const std::string prefix = extra ? "ex_" : "";
+                c.input = prefix + conf.input_pre + n + "." + conf.input_suf;
+                c.answer = prefix + conf.output_pre + n + "." + conf.output_suf;
+            }};
 }

@@ -1355,6 +1355,30 @@ const std::vector<Package> kPackages = {
      {native("p/init.yml") + ": names o/passwd, which leads outside the folders given: nothing "
                              "written"},
      nullptr},
+    // A million listed tests of which one is there are looked for one at a time: refused in
+    // what one takes.
+    {"PolygonMillionListedOneThere",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml",
+                    "<problem><judging><testset name=\"tests\"><test-count>1000000</test-count>"
+                    "<input-path-pattern>tests/%06d</input-path-pattern>"
+                    "<answer-path-pattern>tests/%06d.a</answer-path-pattern></testset>"
+                    "</judging></problem>");
+         make_files(d, {"tests/000001", "tests/000001.a"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"problem.xml: lists 1000000 tests, 999999 without their inputs: tests/000002, tests/000003, "
+      "tests/000004, tests/000005, tests/000006 and 999994 more: nothing written"},
+     nullptr},
+    {"DmojPathTooLong",
+     [](const fs::path &d) {
+         make_files(d, {"1.in", "1.out"});
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 1.out}\n- {in: " +
+                                        std::string(5000, 'a') + ", out: 1.out}\n");
+     },
+     {"-o", "upload"}, "upload", 2,
+     {"init.yml: names a path longer than 4,096 bytes, which no file has: nothing written"},
+     nullptr},
     // Re-paired answers of the same size and time are other files: both are copied again.
     {"RefreshDmojRepaired",
      [](const fs::path &d) {

@@ -7,6 +7,15 @@
 
 namespace {
 
+// Every case of `cases`, made.
+std::vector<ListedCase> all(const ListedCases &cases)
+{
+    std::vector<ListedCase> made(cases.count);
+    for (std::uint64_t i = 0; i < cases.count; ++i)
+        cases.make(i, made[i]);
+    return made;
+}
+
 std::string nested(int depth)
 {
     return "test_cases:\n- {in: a.in, out: a.out, x: " + std::string(depth, '[') +
@@ -69,13 +78,13 @@ TEST(InitYml, ListsItsCasesAsTheJudgeRunsThem)
         EXPECT_STREQ(refused, row.refused);
         if (refused != nullptr)
             continue;
-        EXPECT_EQ(yml.cases, row.cases);
+        EXPECT_EQ(all(yml.cases), row.cases);
         EXPECT_EQ(yml.generated, row.generated);
         EXPECT_EQ(yml.lacking, row.lacking);
     }
     InitYml yml;
     ASSERT_EQ(read_init_yml(aliases, yml), nullptr);
-    EXPECT_EQ(yml.cases.size(), 1800U);
+    EXPECT_EQ(yml.cases.count, 1800U);
 }
 
 TEST(InitYml, IsKnownByItsShape)
@@ -207,7 +216,7 @@ TEST(ProblemConf, CasesByTheirNumbersThenTheExtraOnes)
     ASSERT_TRUE(read_problem_conf("use_builtin_judger on\r\n  n_tests   2 \nn_ex_tests 1\n"
                                   "input_pre www\ninput_suf in\noutput_pre ans\noutput_suf res\n",
                                   conf));
-    EXPECT_EQ(problem_conf_cases(conf),
+    EXPECT_EQ(all(problem_conf_cases(conf)),
               (std::vector<ListedCase>{{"www1.in", "ans1.res"}, {"www2.in", "ans2.res"},
                                        {"ex_www1.in", "ex_ans1.res"}}));
     for (const char *text : {"n_tests 2\ninput_pre a\ninput_suf in\noutput_pre a\n",
