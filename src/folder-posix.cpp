@@ -127,9 +127,9 @@ const char *remove_file(const char *name)
     return unlink(name) == 0 ? nullptr : system_reason(errno);
 }
 
-const char *preview_replace_file()
+const char *preview_replace_file(const char *folder)
 {
-    return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0 ? nullptr : system_reason(errno);
+    return faccessat(AT_FDCWD, folder, W_OK, AT_EACCESS) == 0 ? nullptr : system_reason(errno);
 }
 
 const char *folder_id(const char *path, FolderId &id)

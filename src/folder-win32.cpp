@@ -132,7 +132,7 @@ const char *remove_file(const char *name)
     return DeleteFileW(to_wide(name).c_str()) ? nullptr : system_reason(GetLastError());
 }
 
-const char *preview_replace_file()
+const char *preview_replace_file(const char * /*folder*/)
 {
     return nullptr;
 }

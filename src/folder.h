@@ -80,9 +80,9 @@ const char *replace_file(const char *name, const char *temp, std::string_view te
 /// to. Returns nullptr, or the system's reason.
 const char *remove_file(const char *name);
 
-/// Why replace_file would fail, found by looking only (a folder the user cannot write), or
-/// nullptr. Changes nothing.
-const char *preview_replace_file();
+/// Why replace_file would fail in the folder `folder`, found by looking only (a folder the
+/// user cannot write, a read-only file system), or nullptr. Changes nothing.
+const char *preview_replace_file(const char *folder = ".");
 
 /// What tells one folder from another, whatever path reaches it.
 struct FolderId {

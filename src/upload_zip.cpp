@@ -109,8 +109,13 @@ class ZipSink final : public UploadSink {
         }
         std::FILE *file = nullptr;
         FolderId folder;
-        const char *reason = options_.dry_run ? folder_id(folder_of(path_).c_str(), folder)
-                                              : create_to_write(temp_.c_str(), file);
+        // A dry run looks where the run would write, and says what the run would.
+        const std::string beside = folder_of(path_);
+        const char *reason = nullptr;
+        if (!options_.dry_run)
+            reason = create_to_write(temp_.c_str(), file);
+        else if ((reason = folder_id(beside.c_str(), folder)) == nullptr)
+            reason = preview_replace_file(beside.c_str());
         if (reason != nullptr)
             return outcome.refuse(std::string("cannot write ") + out_,
                                   reason + std::string(": nothing written"));

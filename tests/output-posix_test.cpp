@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -318,6 +319,29 @@ TEST(OutputPosix, CopyFromAnotherFileSystem)
     Snapshot expected = converted(2, "2");
     expected[".caseconv-names"] = read_file(dir.path() / "up" / ".caseconv-names");
     EXPECT_EQ(snapshot(dir.path() / "up"), expected);
+}
+
+// A zip OUT on a read-only file system: the dry run says what the run says, with its status.
+TEST(OutputPosix, DryRunOfAZipOnAReadOnlyFileSystemSaysWhatTheRunSays)
+{
+    TempDir dir;
+    const SmallTmpfs tmpfs(dir.path(), "size=1m");
+    if (!tmpfs.error.empty()) {
+        if (under_ci() && geteuid() == 0)
+            FAIL() << tmpfs.error;
+        GTEST_SKIP() << tmpfs.error;
+    }
+    fs::create_directory(dir.path() / "t");
+    make_cases(dir.path() / "t", 2);
+    ASSERT_EQ(mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const ToolRun dry = run_tool(dir.path(), "", {"-n", "-o", "up.zip", "t"});
+    const ToolRun run = run_tool(dir.path(), "", {"-o", "up.zip", "t"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, line("cannot write up.zip: " + std::string(std::strerror(EROFS)) +
+                            ": nothing written"));
+    EXPECT_EQ(dry.status, run.status);
+    EXPECT_EQ(dry.err, run.err);
 }
 
 } // namespace
