@@ -1,11 +1,13 @@
 #include "output.h"
 
+#include "out_lock.h"
 #include "package_open.h"
 #include "package_walk.h"
 #include "upload_out.h"
 #include "upload_sink.h"
 
 #include <memory>
+#include <string>
 
 int run_output(const char *out, const std::vector<const char *> &folders, const RunOptions &options)
 {
@@ -14,6 +16,14 @@ int run_output(const char *out, const std::vector<const char *> &folders, const 
     read_package(disk_source(), folders, out, options, package, outcome);
     if (!outcome.ok())
         return outcome.status();
+    // One run at a time on an OUT. Where no lock can be made beside it, the sink finds why it
+    // cannot be written either.
+    OutLock lock;
+    if (!options.dry_run && lock.take(out) == kOutBusy) {
+        outcome.refuse(std::string("cannot write ") + out,
+                       std::string(kOutBusy) + ": nothing written");
+        return outcome.status();
+    }
     const std::unique_ptr<UploadSink> sink = upload_sink_for(out, options);
     sink->claim(package, outcome);
     if (outcome.refused())

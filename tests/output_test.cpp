@@ -1,5 +1,6 @@
 // -o on problem packages, run as a user would: the upload folder whole afterwards, what is
 // said and the status, and the package untouched, byte for byte and to the modification time.
+#include "out_lock.h"
 #include "run_common.h"
 #include "test_support.h"
 #include "tool_process.h"
@@ -2453,6 +2454,29 @@ TEST(ZipOut, EntriesKeepTheTimesOfAZipGiven)
 
 // --help lists what -o reads as the message of a folder with no case does: from one table,
 // in the column of the options' words and within 80 columns.
+// One run at a time on an OUT: a second is refused while the first holds it, and no lock file
+// is left once it is done.
+TEST(OutputLock, ASecondRunOnOneOutIsRefused)
+{
+    for (const std::string out : {"up", "up.zip"}) {
+        SCOPED_TRACE(out);
+        TempDir dir;
+        make_case(dir.path() / "t", "1");
+        {
+            OutLock held;
+            ASSERT_EQ(held.take(utf8_name(dir.path() / out)), nullptr);
+            const ToolRun run = run_tool(dir.path(), "", {"-o", out, "t"});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, line("cannot write " + out +
+                                    ": another run of caseconv is making it: nothing written"));
+            EXPECT_FALSE(fs::exists(dir.path() / out));
+        }
+        EXPECT_EQ(run_tool(dir.path(), "", {"-o", out, "t"}).status, 0);
+        EXPECT_EQ(snapshot(dir.path()).count("." + out + ".caseconv-lock"), 0U);
+        EXPECT_TRUE(fs::exists(dir.path() / out));
+    }
+}
+
 TEST(OutputLayouts, HelpListsWhatTheMessageLists)
 {
     TempDir dir;
