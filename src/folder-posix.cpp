@@ -78,7 +78,7 @@ const char *list_folder(std::vector<FolderEntry> &entries, const char *path)
     }
 }
 
-const char *read_own_file(const char *name, bool &found, std::string &text)
+const char *read_own_file(const char *name, bool &found, std::string &text, std::uint64_t most)
 {
     struct stat st {};
     const FileCloser file(open_regular(name, st));
@@ -87,10 +87,17 @@ const char *read_own_file(const char *name, bool &found, std::string &text)
         return kNotRegularFile;
     if (file.fd < 0)
         return found ? system_reason(errno) : nullptr;
+    bool larger = false;
     const int err = read_to_end(file.fd, [&](std::string_view bytes) {
-        text.append(bytes);
-        return true;
+        larger = bytes.size() > most - std::min<std::uint64_t>(most, text.size());
+        if (larger)
+            errno = 0;
+        else
+            text.append(bytes);
+        return !larger;
     });
+    if (larger)
+        return kLargerThanAsked;
     return err == 0 ? nullptr : system_reason(err);
 }
 

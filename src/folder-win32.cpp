@@ -4,6 +4,7 @@
 #include "system_reason.h"
 #include "utf8-win32.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <io.h>
 #include <cstdio>
@@ -69,7 +70,7 @@ const char *list_folder(std::vector<FolderEntry> &entries, const char *path)
     return err == ERROR_NO_MORE_FILES ? nullptr : system_reason(err);
 }
 
-const char *read_own_file(const char *name, bool &found, std::string &text)
+const char *read_own_file(const char *name, bool &found, std::string &text, std::uint64_t most)
 {
     // Backup semantics opens a folder too, so that it is refused as what it is.
     const Handle file = open_handle(
@@ -94,6 +95,8 @@ const char *read_own_file(const char *name, bool &found, std::string &text)
             return system_reason(GetLastError());
         if (n == 0)
             return nullptr;
+        if (n > most - std::min<std::uint64_t>(most, text.size()))
+            return kLargerThanAsked;
         text.append(buf, n);
     }
 }

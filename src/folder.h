@@ -62,9 +62,14 @@ const char *list_folder(std::vector<FolderEntry> &entries, const char *path = ".
 
 /// Reads `name`, in the current folder, whole into `text`, where it is a regular file: a
 /// symbolic link is never followed and a FIFO never waited on. `found` tells whether the name
-/// exists at all. Returns nullptr (absent, or read), or the reason: the system's, or
-/// kNotRegularFile.
-const char *read_own_file(const char *name, bool &found, std::string &text);
+/// exists at all. Returns nullptr (absent, or read), or the reason: the system's,
+/// kNotRegularFile, or kLargerThanAsked where it holds more than `most` bytes, of which no more
+/// than that are read.
+const char *read_own_file(const char *name, bool &found, std::string &text,
+                          std::uint64_t most = UINT64_MAX);
+
+/// What read_own_file gives for a file of more than the bytes it was asked to read.
+constexpr const char *kLargerThanAsked = "larger than any such file is";
 
 /// Reads `path` whole where it is a regular file, each piece to `take`, as open_to_read opens
 /// it; safe on many threads at once, as a C stream is not (the streams share one lock).

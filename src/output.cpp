@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 int run_output(const char *out, const std::vector<const char *> &folders, const RunOptions &options)
 {
@@ -19,7 +20,8 @@ int run_output(const char *out, const std::vector<const char *> &folders, const 
     // One run at a time on an OUT. Where no lock can be made beside it, the sink finds why it
     // cannot be written either.
     OutLock lock;
-    if (!options.dry_run && lock.take(out) == kOutBusy) {
+    if (const char *reason = options.dry_run ? nullptr : lock.take(out);
+        reason != nullptr && std::string_view(reason) == kOutBusy) {
         outcome.refuse(std::string("cannot write ") + out,
                        std::string(kOutBusy) + ": nothing written");
         return outcome.status();

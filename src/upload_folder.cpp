@@ -226,7 +226,15 @@ class FolderSink final : public UploadSink {
         held_ = held_files(entries, count_);
         bool found = false;
         const std::string names_path = join_path(out_, kNamesFile);
-        const bool readable = read_own_file(names_path.c_str(), found, kept_) == nullptr && found;
+        // This command's names file holds a line of two paths of at most 4,096 bytes each for
+        // every case, and a few lines more: one far larger is none this tool wrote, and is
+        // never read whole.
+        const std::uint64_t most = (static_cast<std::uint64_t>(count_) + 16) * 8400 + names_.size();
+        const char *reason = read_own_file(names_path.c_str(), found, kept_, most);
+        if (reason != nullptr && std::string_view(reason) == kLargerThanAsked)
+            return outcome.refuse(std::string(out_) + " holds files that are not these cases'",
+                                  "nothing copied; -o takes an empty folder, or one it made");
+        const bool readable = reason == nullptr && found;
         UploadOrigin kept_origin;
         // One case past this run's, for an upload of more cases to be told from this one.
         (void)parse_upload_names(kept_, count_ + 1, out_full_, kept_origin, copied_from_);

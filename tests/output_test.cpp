@@ -2477,6 +2477,26 @@ TEST(OutputLock, ASecondRunOnOneOutIsRefused)
     }
 }
 
+// A names file far larger than any this command writes is none of its, and is never read
+// whole: the run and the dry run refuse OUT alike, and leave it as it is.
+TEST(OutputRefresh, NamesFileFarTooLargeIsNoneOfOurs)
+{
+    TempDir dir;
+    make_case(dir.path() / "t", "1");
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "upload", "t"}).status, 0);
+    write_file(dir.path() / "upload" / ".caseconv-names", std::string(1 << 20, '#'));
+    const Snapshot before = snapshot(dir.path() / "upload");
+    const std::string refused = line("upload holds files that are not these cases': nothing "
+                                     "copied; -o takes an empty folder, or one it made");
+    for (const char *dry : {"-n", "-v"}) {
+        SCOPED_TRACE(dry);
+        const ToolRun run = run_tool(dir.path(), "", {dry, "-o", "upload", "t"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, refused);
+        EXPECT_EQ(snapshot(dir.path() / "upload"), before);
+    }
+}
+
 TEST(OutputLayouts, HelpListsWhatTheMessageLists)
 {
     TempDir dir;
