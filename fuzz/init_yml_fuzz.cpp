@@ -10,8 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     InitYml yml;
-    if (read_init_yml(text, yml) == nullptr && yml.cases.count > kMostListed)
-        std::abort();
+    if (read_init_yml(text, yml) == nullptr) {
+        if (yml.cases.count > kMostListed)
+            std::abort();
+        // The cases are made as they are looked for: the first and the last few.
+        ListedCase c;
+        for (std::uint64_t i = 0; i < yml.cases.count && i < 8; ++i)
+            yml.cases.make(i, c);
+        if (yml.cases.count > 0)
+            yml.cases.make(yml.cases.count - 1, c);
+    }
     (void)is_init_yml(text);
     std::vector<std::string> names;
     std::string_view rest = text.substr(0, text.find('\n'));
