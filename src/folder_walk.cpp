@@ -51,12 +51,16 @@ FolderCases cases_of(const std::vector<FolderEntry> &entries, NameOrder order, b
         return by_name;
     FolderCases by_number = find_numbered_names(entries);
     numbered = by_number.cases.size() > by_name.cases.size();
-    FolderCases &taken = numbered ? by_number : by_name;
-    const FolderCases &other = numbered ? by_name : by_number;
-    for (const NamedCase &c : other.cases)
-        taken.left.push_back({c.input, numbered ? "named NAME.in beside more cases named NAME.in.N"
-                                                : "named NAME.in.N beside more cases named NAME.in"});
-    return std::move(taken);
+    const auto tell = [](FolderCases &taken, const FolderCases &other, const char *why) {
+        for (const NamedCase &c : other.cases)
+            taken.left.push_back({c.input, why});
+    };
+    if (!numbered) {
+        tell(by_name, by_number, "named NAME.in.N beside more cases named NAME.in");
+        return by_name;
+    }
+    tell(by_number, by_name, "named NAME.in beside more cases named NAME.in.N");
+    return by_number;
 }
 
 // Takes the cases of the folder `path`, listed as `entries` or listed now, and notes its
