@@ -17,7 +17,7 @@ class DiskFiles final : public PackageFiles {
 public:
     bool is_zip() const override { return false; }
 
-    void file_paths(std::vector<std::string> &paths) const override { paths.clear(); }
+    void each_file_path(const std::function<void(std::string_view)> & /*each*/) const override {}
 
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
     {

@@ -34,11 +34,20 @@ void take_archive(ReaderContext &context, const std::string &zip, const std::str
         take_listed(context, zip, shown, yml.cases);
         return;
     }
-    std::vector<std::string> names;
-    context.files().file_paths(names);
+    // A name at a time: an archive of a million other files is never held as names.
+    ArchiveMatcher matcher;
+    const char *refused = nullptr;
+    std::string name;
+    context.files().each_file_path([&](std::string_view path) {
+        name = path;
+        if (refused == nullptr)
+            refused = matcher.add(name);
+    });
     std::vector<ListedCase> cases;
-    if (const char *reason = match_archive_names(names, cases)) {
-        context.refuse(zip, reason, kExitFailed);
+    if (refused == nullptr)
+        refused = matcher.finish(cases);
+    if (refused != nullptr) {
+        context.refuse(zip, refused, kExitFailed);
         return;
     }
     const auto lacking = std::find_if(cases.begin(), cases.end(), [](const ListedCase &c) {

@@ -270,38 +270,62 @@ bool number_less(const std::string &a, const std::string &b)
 
 } // namespace
 
-const char *match_archive_names(const std::vector<std::string> &names,
-                                std::vector<ListedCase> &cases)
+namespace {
+
+// The judge's own patterns, as it matches them without case.
+const std::regex &input_pattern()
 {
-    // The judge's own patterns, as it matches them without case.
     static const std::regex kInput(
         R"(^(?=.*?\.in|in).*?(?:(?:^|\W)(\d+)[^\d\s]+)?(\d+)[^\d\s]*$)", std::regex::icase);
+    return kInput;
+}
+
+const std::regex &output_pattern()
+{
     static const std::regex kOutput(
         R"(^(?=.*?\.out|out).*?(?:(?:^|\W)(\d+)[^\d\s]+)?(\d+)[^\d\s]*$)", std::regex::icase);
-    struct Group {
-        bool batched = false;
-        std::map<std::string, ListedCase, decltype(&number_less)> cases{&number_less};
-    };
-    std::map<std::string, Group, decltype(&number_less)> groups(&number_less);
-    for (const std::string &name : names) {
-        // No real case's name is this long, and the matcher's memory grows with the name's.
-        if (name.size() > kLongestMatched)
+    return kOutput;
+}
+
+struct Group {
+    bool batched = false;
+    std::map<std::string, ListedCase, decltype(&number_less)> cases{&number_less};
+};
+
+} // namespace
+
+struct ArchiveMatcher::Groups {
+    std::map<std::string, Group, decltype(&number_less)> groups{&number_less};
+};
+
+ArchiveMatcher::ArchiveMatcher() : groups_(std::make_unique<Groups>()) {}
+
+ArchiveMatcher::~ArchiveMatcher() = default;
+
+const char *ArchiveMatcher::add(const std::string &name)
+{
+    // No real case's name is this long, and the matcher's memory grows with the name's.
+    if (name.size() > kLongestMatched)
+        return nullptr;
+    for (const bool input : {true, false}) {
+        std::smatch match;
+        if (!std::regex_match(name, match, input ? input_pattern() : output_pattern()))
             continue;
-        for (const bool input : {true, false}) {
-            std::smatch match;
-            if (!std::regex_match(name, match, input ? kInput : kOutput))
-                continue;
-            const std::string c = number_key(match[2].str());
-            Group &group = groups[match[1].matched ? number_key(match[1].str()) : c];
-            group.batched = group.batched || match[1].matched;
-            std::string &file = input ? group.cases[c].input : group.cases[c].answer;
-            // The judge would take whichever it met last: two names for one file are refused.
-            if (!file.empty())
-                return "two of its names are the same case's";
-            file = name;
-        }
+        const std::string c = number_key(match[2].str());
+        Group &group = groups_->groups[match[1].matched ? number_key(match[1].str()) : c];
+        group.batched = group.batched || match[1].matched;
+        std::string &file = input ? group.cases[c].input : group.cases[c].answer;
+        // The judge would take whichever it met last: two names for one file are refused.
+        if (!file.empty())
+            return "two of its names are the same case's";
+        file = name;
     }
-    for (const auto &[id, group] : groups) {
+    return nullptr;
+}
+
+const char *ArchiveMatcher::finish(std::vector<ListedCase> &cases) const
+{
+    for (const auto &[id, group] : groups_->groups) {
         if (!group.batched && group.cases.size() > 1)
             return "two of its names are the same case's";
         for (const auto &[c, listed] : group.cases) {
@@ -311,4 +335,14 @@ const char *match_archive_names(const std::vector<std::string> &names,
         }
     }
     return nullptr;
+}
+
+const char *match_archive_names(const std::vector<std::string> &names,
+                                std::vector<ListedCase> &cases)
+{
+    ArchiveMatcher matcher;
+    for (const std::string &name : names)
+        if (const char *refused = matcher.add(name))
+            return refused;
+    return matcher.finish(cases);
 }

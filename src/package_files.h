@@ -21,9 +21,9 @@ public:
 
     /// Whether the files are a zip's.
     virtual bool is_zip() const = 0;
-    /// The path, "/" between its folders, of every file of a zip, in the order its central
-    /// directory holds them; none on the disk.
-    virtual void file_paths(std::vector<std::string> &paths) const = 0;
+    /// Calls `each` with the path, "/" between its folders, of every file of a zip, in the order
+    /// its central directory holds them, one at a time; with none on the disk.
+    virtual void each_file_path(const std::function<void(std::string_view)> &each) const = 0;
 
     /// Every entry of the folder `path`. Returns nullptr, or the reason.
     virtual const char *list(std::vector<FolderEntry> &entries, const std::string &path) const = 0;

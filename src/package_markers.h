@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,26 @@ constexpr std::size_t kLongestMatched = 255;
 /// which the judge would take the one it met last.
 const char *match_archive_names(const std::vector<std::string> &names,
                                 std::vector<ListedCase> &cases);
+
+/// match_archive_names a name at a time: memory grows with the names that match, never with
+/// the archive's others.
+class ArchiveMatcher {
+  public:
+    ArchiveMatcher();
+    ~ArchiveMatcher();
+    ArchiveMatcher(const ArchiveMatcher &) = delete;
+    ArchiveMatcher &operator=(const ArchiveMatcher &) = delete;
+
+    /// Matches the next name. Returns nullptr, or why the names are refused.
+    const char *add(const std::string &name);
+    /// The cases matched, in the judge's order, into `cases`. Returns nullptr, or why the
+    /// names are refused.
+    const char *finish(std::vector<ListedCase> &cases) const;
+
+  private:
+    struct Groups;
+    std::unique_ptr<Groups> groups_;
+};
 
 /// Whether `text` is a TPS task's problem.json: a JSON object whose "name" is a string.
 bool is_problem_json(std::string_view text);

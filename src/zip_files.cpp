@@ -61,13 +61,13 @@ public:
 
     bool is_zip() const override { return true; }
 
-    void file_paths(std::vector<std::string> &paths) const override
+    void each_file_path(const std::function<void(std::string_view)> &each) const override
     {
-        paths.clear();
+        std::string key;
         (void)zip_.list([&](const ZipEntry &e) {
-            std::string key;
+            key.clear();
             if (!e.folder && inner_path(e.name, key) && !key.empty())
-                paths.push_back(std::move(key));
+                each(key);
             return true;
         });
     }

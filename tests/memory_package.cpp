@@ -33,7 +33,7 @@ class MemoryFiles final : public PackageFiles {
     explicit MemoryFiles(std::shared_ptr<const MemoryTree> tree) : tree_(std::move(tree)) {}
 
     bool is_zip() const override { return false; }
-    void file_paths(std::vector<std::string> &paths) const override { paths.clear(); }
+    void each_file_path(const std::function<void(std::string_view)> & /*each*/) const override {}
 
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
     {
