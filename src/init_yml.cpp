@@ -341,8 +341,8 @@ const char *match_archive_names(const std::vector<std::string> &names,
                                 std::vector<ListedCase> &cases)
 {
     ArchiveMatcher matcher;
-    for (const std::string &name : names)
-        if (const char *refused = matcher.add(name))
-            return refused;
-    return matcher.finish(cases);
+    const char *refused = nullptr;
+    for (auto name = names.begin(); refused == nullptr && name != names.end(); ++name)
+        refused = matcher.add(*name);
+    return refused != nullptr ? refused : matcher.finish(cases);
 }
