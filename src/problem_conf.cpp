@@ -1,6 +1,8 @@
 #include "package_markers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -53,14 +55,17 @@ bool read_problem_conf(std::string_view text, ProblemConf &conf)
         return false;
     if (values.contains("n_ex_tests") && !read_count(values, "n_ex_tests", conf.extra_tests))
         return false;
-    for (auto [key, into] : {std::pair{"input_pre", &conf.input_pre}, {"input_suf", &conf.input_suf},
-                             {"output_pre", &conf.output_pre}, {"output_suf", &conf.output_suf}}) {
-        const auto found = values.find(key);
+    const std::pair<const char *, std::string *> parts[] = {{"input_pre", &conf.input_pre},
+                                                            {"input_suf", &conf.input_suf},
+                                                            {"output_pre", &conf.output_pre},
+                                                            {"output_suf", &conf.output_suf}};
+    return std::all_of(std::begin(parts), std::end(parts), [&](const auto &part) {
+        const auto found = values.find(part.first);
         if (found == values.end())
             return false;
-        *into = found->second;
-    }
-    return true;
+        *part.second = found->second;
+        return true;
+    });
 }
 
 ListedCases problem_conf_cases(const ProblemConf &conf)
