@@ -10,19 +10,19 @@
 
 namespace {
 
-// Why the cases of `yml` cannot be read at all; nullptr where they can.
-const char *refused_for(const InitYml &yml, std::string &why)
+// Why the cases of `yml` cannot be read at all; "" where they can.
+std::string refused_for(const InitYml &yml)
 {
     if (yml.generated)
-        why = "its cases are made by its generator as it judges: no file to copy";
-    else if (!yml.lacking.empty())
-        why = "its " + yml.lacking + " names no input or no answer file";
-    else if (!yml.listed && yml.own_format)
-        why = "its cases are matched by its own input_format, which is not read: list them in "
-              "test_cases";
-    else if (!yml.listed && yml.archive.empty())
-        why = "it lists no test_cases and names no archive";
-    return why.empty() ? nullptr : why.c_str();
+        return "its cases are made by its generator as it judges: no file to copy";
+    if (!yml.lacking.empty())
+        return "its " + yml.lacking + " names no input or no answer file";
+    if (!yml.listed && yml.own_format)
+        return "its cases are matched by its own input_format, which is not read: list them in "
+               "test_cases";
+    if (!yml.listed && yml.archive.empty())
+        return "it lists no test_cases and names no archive";
+    return {};
 }
 
 // Takes the cases of the archive `zip` that `yml` lists, or, where it lists none, that the
@@ -88,16 +88,10 @@ bool open_archive(ReaderContext &context, const std::string &root, const std::st
 
 void read_dmoj(ReaderContext &context, FormatRoot &root)
 {
-    std::string_view text;
     InitYml yml;
-    if (!marker_text(context, root, text))
+    if (!read_marker(context, root, [&](std::string_view text) { return read_init_yml(text, yml); }))
         return;
-    if (const char *reason = read_init_yml(text, yml)) {
-        context.refuse("cannot read " + root.marker, reason, kExitUsage);
-        return;
-    }
-    std::string why;
-    if (refused_for(yml, why) != nullptr) {
+    if (const std::string why = refused_for(yml); !why.empty()) {
         context.refuse(root.marker, why, kExitFailed);
         return;
     }

@@ -9,14 +9,9 @@ namespace {
 
 void read_polygon(ReaderContext &context, FormatRoot &root)
 {
-    std::string_view text;
     ProblemXml xml;
-    if (!marker_text(context, root, text))
+    if (!read_marker(context, root, [&](std::string_view text) { return read_problem_xml(text, xml); }))
         return;
-    if (const char *reason = read_problem_xml(text, xml)) {
-        context.refuse("cannot read " + root.marker, reason, kExitUsage);
-        return;
-    }
     const std::string tests = join_path(root.path, "tests");
     // A problem.xml of its own making, without the tests' testset, leaves the names to say.
     if (!xml.found) {

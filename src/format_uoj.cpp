@@ -3,23 +3,20 @@
 #include "listed_cases.h"
 #include "package_format.h"
 #include "package_markers.h"
-#include "run_common.h"
 
 namespace {
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
 void read_uoj(ReaderContext &context, FormatRoot &root)
 {
-    std::string_view text;
     ProblemConf conf;
-    if (!marker_text(context, root, text))
-        return;
-    if (!read_problem_conf(text, conf))
-        return context.refuse("cannot read " + root.marker,
-                              "its n_tests, input_pre, input_suf, output_pre or output_suf is "
-                              "not there, or a count is no number up to 1,000,000",
-                              kExitUsage);
-    take_listed(context, root.path, root.marker, problem_conf_cases(conf));
+    if (read_marker(context, root, [&](std::string_view text) {
+            return read_problem_conf(text, conf)
+                       ? nullptr
+                       : "its n_tests, input_pre, input_suf, output_pre or output_suf is not "
+                         "there, or a count is no number up to 1,000,000";
+        }))
+        take_listed(context, root.path, root.marker, problem_conf_cases(conf));
 }
 
 } // namespace

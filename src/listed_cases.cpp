@@ -24,14 +24,13 @@ bool split_inner_path(const std::string &root, std::string_view path, std::strin
     }
 }
 
-bool marker_text(ReaderContext &context, const FormatRoot &root, std::string_view &text)
+bool read_marker(ReaderContext &context, const FormatRoot &root,
+                 const std::function<const char *(std::string_view text)> &parse)
 {
-    if (root.marker_fault != nullptr) {
-        context.refuse("cannot read " + root.marker, root.marker_fault, kExitUsage);
-        return false;
-    }
-    text = root.marker_text;
-    return true;
+    const char *reason = root.marker_fault != nullptr ? root.marker_fault : parse(root.marker_text);
+    if (reason != nullptr)
+        context.refuse("cannot read " + root.marker, reason, kExitUsage);
+    return reason == nullptr;
 }
 
 namespace {
@@ -50,7 +49,7 @@ constexpr std::size_t kNamed = 5;
 
 void note(std::vector<std::string> &names, const std::string &name)
 {
-    if (names.size() <= kNamed)
+    if (names.size() < kNamed)
         names.push_back(name);
 }
 

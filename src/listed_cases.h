@@ -4,6 +4,7 @@
 #include "package_markers.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,11 @@
 bool split_inner_path(const std::string &root, std::string_view path, std::string &folder,
                       std::string &name);
 
-/// The text of the marker `root` was chosen by, into `text`. Returns whether it was read;
-/// otherwise the package is refused with the reason.
-bool marker_text(ReaderContext &context, const FormatRoot &root, std::string_view &text);
+/// Gives the text of the marker `root` was chosen by to `parse`, which returns nullptr or why
+/// it cannot read it. Returns whether both went well; otherwise the package is refused as
+/// "cannot read MARKER: why", status 2.
+bool read_marker(ReaderContext &context, const FormatRoot &root,
+                 const std::function<const char *(std::string_view text)> &parse);
 
 /// Takes `cases` (paths from the folder `root`), where each of their files is there, as the
 /// package's own file `listed_in` names them; otherwise refuses the package with the files
