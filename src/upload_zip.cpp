@@ -22,15 +22,6 @@
 
 namespace {
 
-// ".upload.zip.caseconv-temp" beside "upload.zip": the zip is made there, and a cut run's is
-// removed by the next.
-std::string temp_beside(const std::string &out)
-{
-    const std::size_t cut = out.find_last_of(kPathSeparators);
-    const std::size_t name = cut == std::string::npos ? 0 : cut + 1;
-    return out.substr(0, name) + "." + out.substr(name) + ".caseconv-temp";
-}
-
 // An entry is read whole and deflated beside others up to this size.
 constexpr std::uint64_t kHeldWhole = 16 << 20;
 // The most bytes read and waiting to be deflated or written.
@@ -72,7 +63,7 @@ struct Waiting {
 class ZipSink final : public UploadSink {
   public:
     ZipSink(const char *out, const RunOptions &options)
-        : out_(out), path_(tidy_path(out)), temp_(temp_beside(path_)), options_(options)
+        : out_(out), path_(tidy_path(out)), temp_(hidden_beside(path_, ".caseconv-temp")), options_(options)
     {
     }
 
@@ -350,7 +341,7 @@ class ZipSink final : public UploadSink {
 
     const char *out_;
     std::string path_;
-    std::string temp_;
+    std::string temp_; ///< ".upload.zip.caseconv-temp": the zip is made there, a cut run's removed
     const RunOptions &options_;
     std::optional<ZipWriter> zip_;
     std::int64_t newest_ = 0;
