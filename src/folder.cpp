@@ -152,8 +152,6 @@ std::string folder_of(std::string_view path)
 
 std::string hidden_beside(std::string_view path, std::string_view ending)
 {
-    while (path.size() > 1 && std::string_view(kPathSeparators).find(path.back()) != std::string_view::npos)
-        path.remove_suffix(1);
     const std::size_t cut = path.find_last_of(kPathSeparators);
     const std::size_t name = cut == std::string_view::npos ? 0 : cut + 1;
     return std::string(path.substr(0, name)).append(".").append(path.substr(name)).append(ending);

@@ -37,8 +37,8 @@ std::string lexical_path(std::string_view path);
 /// separator, which is kept ("data/" for "data/1.in", "/" for "/x"), or "." for a name alone.
 std::string folder_of(std::string_view path);
 
-/// The hidden name ".NAME<ending>" beside `path`, a file or a folder whose last part is NAME (a
-/// separator at its end taken off): where a run keeps what goes with it.
+/// The hidden name ".NAME<ending>" beside `path`, a file or a folder whose last part is NAME,
+/// tidied as tidy_path leaves it: where a run keeps what goes with it.
 std::string hidden_beside(std::string_view path, std::string_view ending);
 
 /// The full path `path` has, where it `exists`, or would have once made: its folder's full
