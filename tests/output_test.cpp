@@ -1380,6 +1380,25 @@ const std::vector<Package> kPackages = {
      {"-o", "upload"}, "upload", 2,
      {"init.yml: names a path longer than 4,096 bytes, which no file has: nothing written"},
      nullptr},
+    // A listed folder that is not there holds files not there, no link out of the FOLDERs;
+    // the inputs are named first, five at most.
+    {"DmojListedFolderMissing",
+     [](const fs::path &d) {
+         make_files(d, {"1.in", "1.out"});
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 1.out}\n"
+                                    "- {in: gone/2.in, out: gone/2.out}\n");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"init.yml: lists 2 files not there: gone/2.in, gone/2.out: nothing written"}, nullptr},
+    {"DmojSixListedFilesMissing",
+     [](const fs::path &d) {
+         write_file(d / "init.yml", "test_cases:\n- {in: 1.in, out: 1.out}\n"
+                                    "- {in: 2.in, out: 2.out}\n- {in: 3.in, out: 3.out}\n");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"init.yml: lists 6 files not there: 1.in, 2.in, 3.in, 1.out, 2.out and 1 more: nothing "
+      "written"},
+     nullptr},
     // Re-paired answers of the same size and time are other files: both are copied again.
     {"RefreshDmojRepaired",
      [](const fs::path &d) {

@@ -54,4 +54,23 @@ TEST(ReportError, TellsTheLongestLineWhole)
     EXPECT_EQ(told, "caseconv: " + shown_safely(what) + ": " + shown_safely(reason));
 }
 
+// The first refusal is the one told, and its status the run's: nothing after it says more.
+TEST(RunOutcome, TellsTheFirstRefusalAlone)
+{
+    RunOutcome outcome;
+    testing::internal::CaptureStderr();
+    outcome.refuse("cannot enter t", "No such file or directory");
+    outcome.refuse("no case to copy", "nothing written", kExitFailed);
+    outcome.failed();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.status(), kExitUsage);
+    EXPECT_EQ(told.find("no case to copy"), std::string::npos) << told;
+    EXPECT_NE(told.find("cannot enter t"), std::string::npos) << told;
+    RunOutcome failing;
+    failing.failed();
+    EXPECT_FALSE(failing.refused());
+    EXPECT_EQ(failing.status(), kExitFailed);
+}
+
 } // namespace
