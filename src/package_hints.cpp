@@ -5,6 +5,7 @@
 #include "disk_files.h"
 #include "package_files.h"
 #include "package_formats.h"
+#include "process.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +18,12 @@ std::string upload_command(std::string_view root)
     // From inside the package, OUT goes beside its own files at its root.
     const bool inside = folder == ".." || folder.starts_with(std::string("..") + kFolderSeparator);
     const std::string out = inside ? join_path(folder, "upload") : "upload";
-    return "caseconv -o " + out + " " + (folder.front() == '-' ? "-- " : "") + folder;
+    return "caseconv -o " + typed_word(out) + " " + typed_folder(folder);
+}
+
+std::string typed_folder(std::string_view folder)
+{
+    return (folder.starts_with('-') ? "-- " : "") + typed_word(folder);
 }
 
 namespace {
@@ -44,7 +50,7 @@ std::string hint_for(const std::string &folder, const FolderCases &found, std::s
     const bool by_count = first.input == "01.in" && named_otherwise(found, INT_MAX, false) == nullptr;
     const std::string path = join_path(typed, folder);
     return join_path(path, first.input) + " is there: caseconv " + (by_count ? "" : "--all ") +
-           (path.front() == '-' ? "-- " : "") + path;
+           typed_folder(path);
 }
 
 } // namespace
@@ -100,4 +106,30 @@ std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string
         }
     }
     return {};
+}
+
+std::string zip_commands(std::string_view out, const std::vector<std::string> &zips)
+{
+    const auto command = [](std::string_view into, std::string_view zip) {
+        return "caseconv -o " + typed_word(into) + " " + typed_folder(zip);
+    };
+    if (zips.size() == 1)
+        return "a zip is here: " + command(out, zips.front()) + " reads it";
+    // Two packages in one upload would be one problem's cases: each zip gets an OUT.
+    constexpr std::size_t kNamed = 3;
+    std::string bare(out);
+    while (bare.size() > 1 && (bare.back() == '/' || bare.back() == kFolderSeparator[0]))
+        bare.pop_back();
+    const bool zip = is_zip_name(bare);
+    if (zip)
+        bare.resize(bare.size() - 4);
+    std::string text = std::to_string(zips.size()) + " zips are here, a package each: ";
+    for (std::size_t i = 0; i < zips.size() && i < kNamed; ++i) {
+        if (i > 0)
+            text += i + 1 == zips.size() ? " and " : ", ";
+        text += command(bare + "-" + std::to_string(i + 1) + (zip ? ".zip" : ""), zips[i]);
+    }
+    if (zips.size() > kNamed)
+        text += " and " + std::to_string(zips.size() - kNamed) + " more";
+    return text + " read them";
 }

@@ -13,6 +13,10 @@
 /// inside it, "caseconv -o ../../upload ../..", OUT at its root.
 std::string upload_command(std::string_view root);
 
+/// `folder` as the one FOLDER of a command a message offers: typed_word's, after "-- " where
+/// it begins with a dash.
+std::string typed_folder(std::string_view folder);
+
 /// Where the current folder, listed as `entries`, is a problem package's root: "a problem
 /// package: caseconv -o upload F... makes its upload", each F as the user can type it where
 /// they typed the current folder as `typed` ("" where they are in it). Empty otherwise.
@@ -23,6 +27,10 @@ std::string package_hint(const std::vector<FolderEntry> &entries, std::string_vi
 /// where they typed the current folder as `typed`. Empty otherwise.
 std::string inside_package_hint(std::string_view typed);
 
+/// `folder` as the one FOLDER of a command a message offers: typed_word's, after "-- " where
+/// it begins with a dash.
+std::string typed_folder(std::string_view folder);
+
 /// Where the current folder, listed as `entries`, holds no case but has some below it: the
 /// package_hint where it is a package's root; the -o command of the package it lies in; else
 /// the first folder, one or two levels down and in natural order, that is a package's root,
@@ -31,3 +39,8 @@ std::string inside_package_hint(std::string_view typed);
 /// current folder as `typed`. Empty where none is. Names beginning with a dot are passed over,
 /// and a handful of folders are listed at most.
 std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed);
+
+/// Where FOLDERs hold no case but the zips `zips`: the command that reads each, as "a zip is
+/// here: caseconv -o OUT Z reads it", or, where there are several, each into an OUT of its
+/// own, numbered from `out` ("up-1.zip" from "up.zip"), three named at most.
+std::string zip_commands(std::string_view out, const std::vector<std::string> &zips);

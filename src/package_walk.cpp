@@ -7,6 +7,7 @@
 
 #include "package_format.h"
 #include "package_formats.h"
+#include "package_hints.h"
 
 #include <algorithm>
 #include <iterator>
@@ -66,21 +67,26 @@ class Walk final : public ReaderContext {
     void tell_nothing_to_copy(const RunOptions &options) const;
 
   private:
-    // Notes in `first`, where it is empty, the first entry of `entries` (the folder `path`'s)
-    // in natural order that `wanted` takes, a name beginning with a dot never.
-    static void note_first(std::string &first, const std::string &path,
+    // Notes in `first`, where it is empty, the entries of `entries` (the folder `path`'s) in
+    // natural order that `wanted` takes, a name beginning with a dot never; the first alone
+    // where `all` is false.
+    static void note_first(std::vector<std::string> &first, const std::string &path,
                            const std::vector<FolderEntry> &entries,
-                           bool (*wanted)(const FolderEntry &))
+                           bool (*wanted)(const FolderEntry &), bool all = false)
     {
         if (!first.empty())
             return;
-        const FolderEntry *found = nullptr;
+        std::vector<const FolderEntry *> found;
         for (const FolderEntry &e : entries)
-            if (e.name.front() != '.' && wanted(e) &&
-                (found == nullptr || natural_less(e.name, found->name)))
-                found = &e;
-        if (found != nullptr)
-            first = join_path(path, found->name);
+            if (e.name.front() != '.' && wanted(e))
+                found.push_back(&e);
+        std::sort(found.begin(), found.end(), [](const FolderEntry *a, const FolderEntry *b) {
+            return natural_less(a->name, b->name);
+        });
+        if (!all && !found.empty())
+            found.resize(1);
+        for (const FolderEntry *e : found)
+            first.push_back(join_path(path, e->name));
     }
 
     bool among_folders(const std::string &full) const;
@@ -101,8 +107,8 @@ class Walk final : public ReaderContext {
     bool interleaved_ = false;
     bool order_given_ = false; ///< --order was given: it holds over a package's own
     NameOrder given_order_ = NameOrder::natural;
-    std::string first_file_; ///< the first file met, for a walk that finds no case
-    std::string first_zip_;  ///< the first zip in a FOLDER, for a walk that finds no case
+    std::vector<std::string> first_file_; ///< the first file met, for a walk that finds no case
+    std::vector<std::string> zips_; ///< the zips of the first FOLDER that has any, likewise
     std::string no_answers_; ///< a folder of numbered tests none of which has its answer yet
 };
 
@@ -208,9 +214,10 @@ void Walk::given(const std::string &path, const std::string &full)
     if (const char *reason = files_->list(root.entries, path))
         return cannot_list(reason);
     if (!files_->is_zip())
-        note_first(first_zip_, path, root.entries, [](const FolderEntry &e) {
-            return e.kind == EntryKind::file && is_zip_name(e.name);
-        });
+        note_first(
+            zips_, path, root.entries,
+            [](const FolderEntry &e) { return e.kind == EntryKind::file && is_zip_name(e.name); },
+            true);
     const PackageFormat *first = nullptr;
     const PackageFormat *second = nullptr;
     const PackageFormat *format = format_of(*files_, root, first, second);
@@ -280,19 +287,16 @@ void Walk::tell_nothing_to_copy(const RunOptions &options) const
                         "a standard package holds none: download the full package, or run its "
                         "doall.sh; nothing written",
                         kExitFailed);
-    } else if (package_.cases.empty() && !first_zip_.empty()) {
+    } else if (package_.cases.empty() && !zips_.empty()) {
         tell_left_out(package_.left_out, outcome_);
-        outcome_.refuse("no case to copy",
-                        "a zip is here: caseconv -o " + out_typed_ + " " +
-                            (first_zip_.front() == '-' ? "-- " : "") + first_zip_ +
-                            " reads it; nothing written",
+        outcome_.refuse("no case to copy", zip_commands(out_typed_, zips_) + "; nothing written",
                         kExitFailed);
     } else if (package_.cases.empty()) {
         tell_left_out(package_.left_out, outcome_);
         outcome_.refuse("no case to copy",
                         "-o reads " + layouts_read() +
                             (first_file_.empty() ? std::string()
-                                                 : "; " + first_file_ + " is none of them") +
+                                                 : "; " + first_file_.front() + " is none of them") +
                             ": nothing written",
                         kExitFailed);
     } else {

@@ -57,3 +57,12 @@ unsigned usable_cores()
         ++count;
     return count;
 }
+
+std::string typed_word(std::string_view word)
+{
+    // The characters for which cmd's own completion quotes a name, and %, which it expands.
+    // A name holds no double quote on Windows.
+    if (!word.empty() && word.find_first_of(" &()[]{}^=;!'+,`~%") == std::string_view::npos)
+        return std::string(word);
+    return "\"" + std::string(word) + "\"";
+}

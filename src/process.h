@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 /// Whether `arg` is the platform's own way of asking for help, besides --help and -h: "/?" on
@@ -39,3 +40,8 @@ void prepare_process();
 /// How many of the machine's cores the process may run on (as taskset or start /affinity set
 /// them); at least 1.
 unsigned usable_cores();
+
+/// `word` as the platform's shell takes it as it stands, for a command a message offers: as
+/// it is where the shell reads none of its characters, else quoted ('...' on POSIX, "..." in
+/// cmd).
+std::string typed_word(std::string_view word);

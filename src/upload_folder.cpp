@@ -232,7 +232,7 @@ class FolderSink final : public UploadSink {
         const std::uint64_t most = (static_cast<std::uint64_t>(count_) + 16) * 8400 + names_.size();
         const char *reason = read_own_file(names_path.c_str(), found, kept_, most);
         if (reason != nullptr && std::string_view(reason) == kLargerThanAsked)
-            return outcome.refuse(std::string(out_) + " holds files that are not these cases'",
+            return outcome.refuse(std::string(out_) + " holds files that are not these cases",
                                   "nothing copied; -o takes an empty folder, or one it made");
         const bool readable = reason == nullptr && found;
         UploadOrigin kept_origin;
@@ -247,7 +247,7 @@ class FolderSink final : public UploadSink {
             outcome.refuse(std::string(out_) + " holds the cases of other folders",
                            std::string("nothing copied; remove ") + out_ + ", or name another OUT");
         else if (!held_.ours || (!named && !held_.temps_only))
-            outcome.refuse(std::string(out_) + " holds files that are not these cases'",
+            outcome.refuse(std::string(out_) + " holds files that are not these cases",
                            "nothing copied; -o takes an empty folder, or one it made");
     }
 

@@ -542,6 +542,15 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "contest", "contest",
          "holds no cases: .info not written; aplusb is a problem package: caseconv -o upload "
          "aplusb makes its upload"},
+        // A command as the shell must be given it.
+        {{"--all"}, "", "spaced", "spaced",
+#ifdef _WIN32
+         "holds no cases: .info not written; my task is a problem package: caseconv -o upload "
+         "\"my task\" makes its upload"},
+#else
+         "holds no cases: .info not written; my task is a problem package: caseconv -o upload "
+         "'my task' makes its upload"},
+#endif
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.hint);
@@ -557,6 +566,9 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         write_file((fs::create_directories(task / "tests"), task / "problem.json"),
                    R"({"name": "aplusb"})");
         make_named(task / "tests", {{"0-01.in", "0-01.out"}});
+        fs::create_directories(top.path() / "spaced" / "my task" / "data" / "secret");
+        write_file(top.path() / "spaced" / "my task" / "problem.yaml", "name: x");
+        make_named(top.path() / "spaced" / "my task" / "data" / "secret", {{"1.in", "1.ans"}});
         for (const char *side : {"input", "output"}) {
             fs::create_directories(top.path() / "cms" / side);
             write_file(top.path() / "cms" / side / (std::string(side) + "0.txt"), side);

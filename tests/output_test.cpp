@@ -1562,6 +1562,31 @@ const std::vector<Package> kPackages = {
      {"no case to copy: a zip is here: caseconv -o upload aplusb-CMS.zip reads it; nothing "
       "written"},
      nullptr},
+    // Each hinted command runs as pasted; two problems are never hinted into one upload.
+    {"ZipsBesideNamedForTheShell",
+     [](const fs::path &d) {
+         write_test_zip(d / "guess-array-1$linux.zip", {{"1.in", "1"}, {"1.out", "1"}});
+         write_test_zip(d / "2.search kth integer.zip", {{"1.in", "1"}, {"1.out", "1"}});
+     },
+     {"-o", "up-nf"}, "up-nf", 1,
+#ifdef _WIN32
+     {"no case to copy: 2 zips are here, a package each: caseconv -o up-nf-1 \"2.search kth "
+      "integer.zip\" and caseconv -o up-nf-2 guess-array-1$linux.zip read them; nothing written"},
+#else
+     {"no case to copy: 2 zips are here, a package each: caseconv -o up-nf-1 '2.search kth "
+      "integer.zip' and caseconv -o up-nf-2 'guess-array-1$linux.zip' read them; nothing "
+      "written"},
+#endif
+     nullptr},
+    {"FourZipsBesideAZipOut",
+     [](const fs::path &d) {
+         for (const char *name : {"a.zip", "b.zip", "c.zip", "d.zip"})
+             write_test_zip(d / name, {{"1.in", "1"}, {"1.out", "1"}});
+     },
+     {"-o", "up.zip"}, "up.zip", 1,
+     {"no case to copy: 4 zips are here, a package each: caseconv -o up-1.zip a.zip, caseconv -o "
+      "up-2.zip b.zip, caseconv -o up-3.zip c.zip and 1 more read them; nothing written"},
+     nullptr},
     // As the judge runs them: 10 before 2, group10 before group2.
     {"OrderText",
      [](const fs::path &d) {
@@ -1621,7 +1646,7 @@ const std::vector<Package> kPackages = {
          write_file(d / "upload" / "notes.txt", kNotOurs);
      },
      {"-o", "upload", "data" + kSep + "sample"}, "upload", 2,
-     {"upload holds files that are not these cases': nothing copied; -o takes an empty folder, "
+     {"upload holds files that are not these cases: nothing copied; -o takes an empty folder, "
       "or one it made"},
      nullptr},
     {"OutOfOtherCases",
@@ -1914,7 +1939,7 @@ const std::vector<Package> kPackages = {
          write_file(d / "upload" / "notes.txt", kNotOurs);
      },
      {"-o", "upload", "t"}, "upload", 2,
-     {"upload holds files that are not these cases': nothing copied; -o takes an empty folder, "
+     {"upload holds files that are not these cases: nothing copied; -o takes an empty folder, "
       "or one it made"},
      nullptr},
     // A zip OUT whose folder is not there is refused by the dry run as by the run. Windows
@@ -2505,7 +2530,7 @@ TEST(OutputRefresh, NamesFileFarTooLargeIsNoneOfOurs)
     ASSERT_EQ(run_tool(dir.path(), "", {"-o", "upload", "t"}).status, 0);
     write_file(dir.path() / "upload" / ".caseconv-names", std::string(1 << 20, '#'));
     const Snapshot before = snapshot(dir.path() / "upload");
-    const std::string refused = line("upload holds files that are not these cases': nothing "
+    const std::string refused = line("upload holds files that are not these cases: nothing "
                                      "copied; -o takes an empty folder, or one it made");
     for (const char *dry : {"-n", "-v"}) {
         SCOPED_TRACE(dry);

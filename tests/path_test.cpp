@@ -1,7 +1,10 @@
 // Paths as the user typed them, as messages and the names file show them.
 #include "folder.h"
+#include "process.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <utility>
@@ -77,6 +80,49 @@ TEST(Paths, RelativeLeadsFromOneFolderToAnother)
     EXPECT_EQ(relative_path("/home/ann/up", "/srv/pkg"), "../../../srv/pkg");
     EXPECT_EQ(relative_path("/p", "/p"), ".");
     EXPECT_EQ(relative_path("/p/upload", "/p"), "..");
+#endif
+}
+
+// A command a message offers must run as it reads when pasted into the user's shell.
+TEST(Paths, TypedAsTheShellTakesThem)
+{
+#ifdef _WIN32
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"up-nf", "up-nf"},
+        {"guess-array-1$linux.zip", "guess-array-1$linux.zip"},
+        {"2.search kth integer.zip", "\"2.search kth integer.zip\""},
+        {"a&b", "\"a&b\""},
+        {"100%", "\"100%\""},
+        {"it's", "\"it's\""},
+        {"", "\"\""},
+    };
+#else
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"up-nf", "up-nf"},
+        {"data/secret", "data/secret"},
+        {"задача", "задача"},
+        {"guess-array-1$linux.zip", "'guess-array-1$linux.zip'"},
+        {"2.search kth integer.zip", "'2.search kth integer.zip'"},
+        {"it's", "'it'\\''s'"},
+        {"*", "'*'"},
+        {"~up", "'~up'"},
+        {"a\\b", "'a\\b'"},
+        {"", "''"},
+    };
+#endif
+    for (const auto &[word, typed] : rows)
+        EXPECT_EQ(typed_word(word), typed) << word;
+#ifndef _WIN32
+    // The shell itself reads each back as the word it was.
+    for (const auto &[word, typed] : rows) {
+        FILE *shell = popen(("printf %s " + typed).c_str(), "r");
+        ASSERT_NE(shell, nullptr);
+        std::string read;
+        for (int c = 0; (c = std::fgetc(shell)) != EOF;)
+            read += static_cast<char>(c);
+        EXPECT_EQ(pclose(shell), 0);
+        EXPECT_EQ(read, word) << typed;
+    }
 #endif
 }
 
