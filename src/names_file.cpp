@@ -69,6 +69,10 @@ std::string path_from_out(std::string_view started, std::string_view shown, std:
     // separator on Windows.
     if (is_full_path(shown))
         return relative_path(out, shown);
+    // By its full path: "../../p/t/1.in" from above the package is the "../t/1.in" of a run at
+    // its root.
+    if (is_full_path(out) && started != "?")
+        return relative_path(out, lexical_path(join_path(join_path(out, started), shown)));
     return lexical_path(join_path(started, shown));
 }
 

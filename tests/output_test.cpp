@@ -1908,6 +1908,19 @@ const std::vector<Package> kPackages = {
                         {native("../t/2.in"), native("../t/2.ans"), "t/2.in", "t/2.ans"}});
      },
      {}, true, "w"},
+    // From above the package, OUT and the FOLDER typed from there: only the names file, which
+    // shows the paths as typed, is written again.
+    {"RefreshFromAboveThePackage",
+     [](const fs::path &d) {
+         make_files(d, {"p/t/1.in", "p/t/1.ans", "p/t/2.in", "p/t/2.ans"});
+         run_tool(d / "p", "", {"-o", "upload"});
+     },
+     {"-o", "p" + kSep + "upload", "p"}, "p" + kSep + "upload", 0, {},
+     [] {
+         return upload({{native("p/t/1.in"), native("p/t/1.ans"), "p/t/1.in", "p/t/1.ans"},
+                        {native("p/t/2.in"), native("p/t/2.ans"), "p/t/2.in", "p/t/2.ans"}});
+     },
+     {"write " + native("p/upload/.caseconv-names") + ": cases 1 to 2"}, true},
     // The copies of cases that are gone go in the order of their numbers.
     {"RefreshRemovesInNumberOrder",
      [](const fs::path &d) {
