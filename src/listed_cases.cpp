@@ -210,8 +210,23 @@ void take_numbered_tests(ReaderContext &context, const std::string &tests,
 {
     context.note_first_file(tests, entries);
     const FolderCases found = find_numbered_tests(entries);
-    if (!found.left.empty() && !holds_numbered_answers(entries))
+    if (!found.left.empty() && !holds_numbered_answers(entries)) {
         context.no_answers(tests);
-    else
-        context.take(found, tests, entries, tests, entries);
+        return;
+    }
+    // A test left out would give every later one the number before its own, and be judged
+    // against another's answer: the folder is refused whole, as its package's root is.
+    if (!found.left.empty()) {
+        std::vector<std::string> answers;
+        for (const LeftAlone &test : found.left)
+            if (answers.size() < kNamed)
+                answers.push_back(join_path(tests, test.name + ".a"));
+        context.refuse(tests,
+                       "holds " + count_text(found.cases.size() + found.left.size(), "test", "tests") +
+                           ", " + std::to_string(found.left.size()) +
+                           " without their answers: " + first_of(answers, found.left.size()),
+                       kExitFailed);
+        return;
+    }
+    context.take(found, tests, entries, tests, entries);
 }

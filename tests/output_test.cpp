@@ -902,13 +902,12 @@ std::vector<std::string> polygon_tests(int n)
     return paths;
 }
 
-std::vector<Copied> polygon_upload(int n, int skipped = 0)
+std::vector<Copied> polygon_upload(int n)
 {
     std::vector<Copied> c;
     const std::vector<std::string> paths = polygon_tests(n);
     for (std::size_t i = 0; i < paths.size(); i += 2)
-        if (static_cast<int>(i / 2) + 1 != skipped)
-            c.push_back(made(paths[i], paths[i + 1]));
+        c.push_back(made(paths[i], paths[i + 1]));
     return c;
 }
 
@@ -989,6 +988,18 @@ const std::vector<Package> kPackages = {
     {"PolygonTests",
      [](const fs::path &d) { make_files(d, polygon_tests(12)); },
      {"-o", "upload", "tests"}, "upload", 0, {}, [] { return upload(polygon_upload(12)); }},
+    // Given alone, as from the root: never an upload whose later tests take the numbers before
+    // their own.
+    {"PolygonTestsGivenWithAnswersMissing",
+     [](const fs::path &d) {
+         make_files(d, polygon_tests(12));
+         fs::remove(d / "tests" / "05.a");
+         fs::remove(d / "tests" / "11.a");
+     },
+     {"-o", "upload", "tests"}, "upload", 1,
+     {"tests: holds 12 tests, 2 without their answers: " + native("tests/05.a") + ", " +
+      native("tests/11.a") + ": nothing written"},
+     nullptr},
     {"PolygonAnswerMissing",
      [](const fs::path &d) {
          write_file(d / "problem.xml", "<problem/>");
@@ -996,8 +1007,9 @@ const std::vector<Package> kPackages = {
          fs::remove(d / "tests" / "02.a");
      },
      {"-o", "upload", "."}, "upload", 1,
-     {native("tests/02") + ": no answer file 02.a: left out"},
-     [] { return upload(polygon_upload(3, 2)); }},
+     {"tests: holds 3 tests, 1 without their answers: " + native("tests/02.a") +
+      ": nothing written"},
+     nullptr},
     // A standard package: its answers are made by its own scripts.
     {"PolygonWithoutAnswers",
      [](const fs::path &d) {
