@@ -231,6 +231,12 @@ bool holds_numbered_tests(const std::vector<FolderEntry> &entries)
     });
 }
 
+bool holds_test_inputs(const std::vector<FolderEntry> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const FolderEntry &e) { return is_case_file(e) && is_test_number(e.name); });
+}
+
 namespace {
 
 // The NAME and N of "NAME.in.N", N digits alone; false for any other name.

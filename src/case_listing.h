@@ -51,6 +51,10 @@ FolderCases find_numbered_tests(const std::vector<FolderEntry> &entries);
 /// Whether `entries` hold a test numbered as find_numbered_tests takes it, with its answer.
 bool holds_numbered_tests(const std::vector<FolderEntry> &entries);
 
+/// Whether `entries` hold a test's input as find_numbered_tests names it, with or without its
+/// answer.
+bool holds_test_inputs(const std::vector<FolderEntry> &entries);
+
 /// Finds cases named as in a Baltic olympiad's data among `entries`: NAME.in.N, N digits
 /// alone, with its answer NAME.out.N, else NAME.ans.N, each a file or a symbolic link, in the
 /// order of N (as a number), then of NAME. An input without its answer is left alone; any

@@ -46,5 +46,6 @@ const PackageFormat kPolygon = {
     .reads_marker = true,
     .cases_folder = "tests",
     .reads = "N with N.a",
+    .makes_its_tests = true,
     .read = read_polygon,
 };

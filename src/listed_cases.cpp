@@ -2,6 +2,7 @@
 
 #include "run_common.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
@@ -198,11 +199,22 @@ void take_counted(ReaderContext &context, const std::string &root, const std::st
                        "lists " + count_text(cases.count, "test", "tests") + ", " +
                            std::to_string(missing) +
                            (answer ? " without their answers: " : " without their inputs: ") +
-                           first_of(answer ? looked.first_answers : looked.first_inputs, missing),
+                           first_of(answer ? looked.first_answers : looked.first_inputs, missing) +
+                           (answer ? "" : "; " + tests_remedy(context.files(), tests)),
                        kExitFailed);
         return;
     }
     take_present(context, root, looked.present, listed);
+}
+
+std::string tests_remedy(const PackageFiles &files, const std::string &tests)
+{
+    std::vector<FolderEntry> entries;
+    const bool doall =
+        files.list(entries, folder_of(tests)) == nullptr &&
+        std::any_of(entries.begin(), entries.end(),
+                    [](const FolderEntry &e) { return e.kind == EntryKind::file && e.name == "doall.sh"; });
+    return doall ? "run its doall.sh, or download the full package" : "download the full package";
 }
 
 void take_numbered_tests(ReaderContext &context, const std::string &tests,

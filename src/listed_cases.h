@@ -38,5 +38,10 @@ void take_counted(ReaderContext &context, const std::string &root, const std::st
 /// Takes the tests numbered N with their answers N.a of the folder `tests`, listed as
 /// `entries`; where none has its answer, notes the folder as one whose answers are yet to be
 /// made.
+/// What makes the absent tests of the package whose tests folder is `tests`: "run its doall.sh,
+/// or download the full package" where its root holds doall.sh, else "download the full
+/// package".
+std::string tests_remedy(const PackageFiles &files, const std::string &tests);
+
 void take_numbered_tests(ReaderContext &context, const std::string &tests,
                          const std::vector<FolderEntry> &entries);

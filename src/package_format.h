@@ -107,6 +107,8 @@ struct PackageFormat {
     /// In text order, a folder's cases and its subfolders go in one order by name, as the
     /// judge sorts the paths of the files.
     bool interleaves = false;
+    /// Its tests are made by its own scripts (doall.sh), and may be absent from a copy of it.
+    bool makes_its_tests = false;
     /// Reads the folder `root`, which holds the format, into `context`.
     void (*read)(ReaderContext &context, FormatRoot &root) = nullptr;
 };

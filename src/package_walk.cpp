@@ -5,6 +5,8 @@
 // format itself and reaches the disk only through its source.
 #include "package_walk.h"
 
+#include "case_listing.h"
+#include "listed_cases.h"
 #include "package_format.h"
 #include "package_formats.h"
 #include "package_hints.h"
@@ -46,7 +48,11 @@ class Walk final : public ReaderContext {
     {
         outcome_.refuse("cannot enter " + (given_.empty() ? std::string(".") : given_), reason);
     }
-    void no_answers(const std::string &tests) override { no_answers_ = tests; }
+    void no_answers(const std::string &tests) override
+    {
+        no_answers_ = tests;
+        remedy_ = tests_remedy(*files_, tests);
+    }
     void note_first_file(const std::string &path, const std::vector<FolderEntry> &entries) override
     {
         note_first(first_file_, path, entries,
@@ -110,6 +116,7 @@ class Walk final : public ReaderContext {
     std::vector<std::string> first_file_; ///< the first file met, for a walk that finds no case
     std::vector<std::string> zips_; ///< the zips of the first FOLDER that has any, likewise
     std::string no_answers_; ///< a folder of numbered tests none of which has its answer yet
+    std::string remedy_;     ///< what makes them
 };
 
 // The file to read for the case file `path`: itself, or where it is a link, the file it leads
@@ -241,7 +248,14 @@ void Walk::given(const std::string &path, const std::string &full)
     const PackageFormat &own = around != nullptr ? *around : *format;
     order_ = order_given_ ? given_order_ : own.order;
     interleaved_ = own.interleaves && order_ == NameOrder::text;
+    // The tests its own scripts make are not there yet, where only some inputs are. The
+    // reader may take the listing for its own.
+    const bool made_by_scripts = around != nullptr && around->makes_its_tests &&
+                                 holds_test_inputs(root.entries);
+    const std::size_t before = package_.cases.size();
     format->read(*this, root);
+    if (made_by_scripts && package_.cases.size() == before && !outcome_.refused())
+        no_answers(path);
 }
 
 void Walk::set_out(const char *out, const RunOptions &options)
@@ -284,8 +298,7 @@ void Walk::tell_nothing_to_copy(const RunOptions &options) const
 {
     if (!no_answers_.empty()) {
         outcome_.refuse(no_answers_ + " holds tests without their answers N.a",
-                        "a standard package holds none: download the full package, or run its "
-                        "doall.sh; nothing written",
+                        "a standard package holds none: " + remedy_ + "; nothing written",
                         kExitFailed);
     } else if (package_.cases.empty() && !zips_.empty()) {
         tell_left_out(package_.left_out, outcome_);

@@ -1017,8 +1017,28 @@ const std::vector<Package> kPackages = {
          make_files(d, {"tests/01", "tests/02", "doall.sh"});
      },
      {"-o", "upload"}, "upload", 1,
-     {"tests holds tests without their answers N.a: a standard package holds none: download "
-      "the full package, or run its doall.sh; nothing written"},
+     {"tests holds tests without their answers N.a: a standard package holds none: run its "
+      "doall.sh, or download the full package; nothing written"},
+     nullptr},
+    // Its generated tests absent, as in a copy kept in git: the hand-made ones alone are
+    // there, without answers, from the root and from tests/.
+    {"PolygonGeneratedTestsAbsent",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", kPolygonXml);
+         make_files(d, {"tests/01", "doall.sh"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"problem.xml: lists 3 tests, 2 without their inputs: " + native("tests/02") + ", " +
+      native("tests/03") + "; run its doall.sh, or download the full package: nothing written"},
+     nullptr},
+    {"PolygonGeneratedTestsAbsentGivenTests",
+     [](const fs::path &d) {
+         write_file(d / "problem.xml", kPolygonXml);
+         make_files(d, {"tests/01", "doall.sh"});
+     },
+     {"-o", "upload", "tests"}, "upload", 1,
+     {"tests holds tests without their answers N.a: a standard package holds none: run its "
+      "doall.sh, or download the full package; nothing written"},
      nullptr},
     // Inputs and outputs in folders side by side, as task formats lay them out.
     {"CmsTask",
@@ -1235,7 +1255,7 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload"}, "upload", 1,
      {"tests holds tests without their answers N.a: a standard package holds none: download "
-      "the full package, or run its doall.sh; nothing written"},
+      "the full package; nothing written"},
      nullptr},
     // A package's own file larger than any real one is refused, whatever it holds.
     {"PackageFileTooLarge",
@@ -1381,7 +1401,8 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload"}, "upload", 1,
      {"problem.xml: lists 1000000 tests, 999999 without their inputs: tests/000002, tests/000003, "
-      "tests/000004, tests/000005, tests/000006 and 999994 more: nothing written"},
+      "tests/000004, tests/000005, tests/000006 and 999994 more; download the full package: "
+      "nothing written"},
      nullptr},
     {"DmojPathTooLong",
      [](const fs::path &d) {
