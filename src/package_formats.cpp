@@ -252,3 +252,23 @@ bool holds_no_cases(std::string_view name)
                            [&](const char *n) { return n != nullptr && name == n; });
     });
 }
+
+std::optional<std::string> halves_of(std::string_view a, std::string_view b)
+{
+    const auto split = [](std::string_view path, std::string_view &folder, std::string_view &name) {
+        const std::size_t cut = path.find_last_of(kPathSeparators);
+        folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+        name = path.substr(cut == std::string_view::npos ? 0 : cut + 1);
+    };
+    std::string_view folder_a, name_a, folder_b, name_b;
+    split(a, folder_a, name_a);
+    split(b, folder_b, name_b);
+    if (folder_a != folder_b)
+        return std::nullopt;
+    for (const PackageFormat *f : package_formats())
+        for (const auto &[input, answer] : f->folder_pairs)
+            if (input != nullptr && ((name_a == input && name_b == answer) ||
+                                     (name_a == answer && name_b == input)))
+                return tidy_path(folder_a.empty() ? "." : folder_a);
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 
 #include "package_format.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,3 +53,8 @@ bool is_cases_folder_name(std::string_view name);
 /// What -o reads, from the table: "NAME.in with NAME.ans, .out or .sol; N with N.a; input/
 /// with output/, in/ with out/, test_in/ with test_out/; ...".
 std::string layouts_read();
+
+/// The folder of which `a` and `b`, tidy paths, are the two halves, as a row's folder_pairs
+/// name them ("input" and "output", in either order), as a tidy path: "" for the current
+/// folder. nullopt where they are no such pair.
+std::optional<std::string> halves_of(std::string_view a, std::string_view b);

@@ -331,6 +331,10 @@ void read_package(const PackageSource &source, const std::vector<const char *> &
     std::transform(folders.begin(), folders.end(), given.begin(), tidy_path);
     if (given.empty())
         given.emplace_back();
+    // A package's two halves, named alone, are read as the package they make.
+    if (given.size() == 2)
+        if (std::optional<std::string> whole = halves_of(given[0], given[1]))
+            given.assign(1, *whole);
     walk.walk_folders(given);
     if (!outcome.refused())
         walk.tell_nothing_to_copy(options);

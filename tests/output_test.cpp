@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,17 @@ void take_folders_line(Snapshot &out, const fs::path &dir, const Package &p)
     if (names == out.end())
         return;
     std::string expected = "# folders, from OUT:";
-    for (const std::string &f : folders_of(p.args))
+    std::vector<std::string> folders = folders_of(p.args);
+    // A package's two halves are kept as the package they make.
+    if (folders.size() == 2 && fs::path(folders[0]).parent_path() == fs::path(folders[1]).parent_path()) {
+        const std::set<std::string> names = {fs::path(folders[0]).filename().string(),
+                                             fs::path(folders[1]).filename().string()};
+        if (names == std::set<std::string>{"input", "output"} ||
+            names == std::set<std::string>{"in", "out"} ||
+            names == std::set<std::string>{"test_in", "test_out"})
+            folders.assign(1, fs::path(folders[0]).parent_path().string());
+    }
+    for (const std::string &f : folders)
         expected +=
             "\t" + utf8_name(fs::relative(fs::canonical(dir / utf8_path(p.from) / utf8_path(f)),
                                           fs::weakly_canonical(dir / utf8_path(p.out))));
@@ -1055,6 +1066,17 @@ const std::vector<Package> kPackages = {
              c.push_back(made(std::string("input/input") + i + ".txt",
                               std::string("output/output") + i + ".txt"));
          return upload(c);
+     }},
+    // Its two halves named alone are the package they make, in either order.
+    {"HackerRankHalvesGiven",
+     [](const fs::path &d) {
+         make_files(d, {"hr/input/input00.txt", "hr/output/output00.txt", "hr/input/input01.txt",
+                        "hr/output/output01.txt"});
+     },
+     {"-o", "upload", "hr" + kSep + "output", "hr" + kSep + "input"}, "upload", 0, {},
+     [] {
+         return upload({made("hr/input/input00.txt", "hr/output/output00.txt"),
+                        made("hr/input/input01.txt", "hr/output/output01.txt")});
      }},
     {"HackerRankFolder",
      [](const fs::path &d) {
