@@ -2,6 +2,7 @@
 
 #include "case_listing.h"
 #include "package_formats.h"
+#include "run_common.h"
 
 #include <algorithm>
 
@@ -63,11 +64,56 @@ FolderCases cases_of(const std::vector<FolderEntry> &entries, NameOrder order, b
     return by_number;
 }
 
+// The kind of case the first folder of a walk with cases holds, and the folders below that hold
+// the other: a package's cases in two layouts, as the same cases again in an older one, are
+// never one upload in silence.
+struct Kinds {
+    int first = -1; ///< 1 for NAME.in.N, 0 for NAME.in, -1 before any
+    std::size_t first_cases = 0;
+    std::vector<std::string> others;
+    std::size_t other_cases = 0;
+
+    // Whether the cases of `path`, `numbered` or not, are of the kind the walk takes.
+    bool taken(const std::string &path, bool numbered, std::size_t cases)
+    {
+        if (cases == 0)
+            return true;
+        if (first == -1)
+            first = numbered ? 1 : 0;
+        if ((first == 1) == numbered) {
+            first_cases += cases;
+            return true;
+        }
+        others.push_back(path);
+        other_cases += cases;
+        return false;
+    }
+
+    void tell(ReaderContext &context) const
+    {
+        if (others.empty())
+            return;
+        const char *theirs = first == 1 ? "NAME.in" : "NAME.in.N";
+        const char *ours = first == 1 ? "NAME.in.N" : "NAME.in";
+        std::string what = others.front();
+        if (others.size() > 1)
+            what += " and " + std::to_string(others.size() - 1) +
+                    (others.size() == 2 ? " more folder" : " more folders");
+        context.leave_out(what, (others.size() == 1 ? "holds " : "hold ") +
+                                    cases_text(other_cases) + " named " + theirs +
+                                    ", another layout than the " + std::to_string(first_cases) +
+                                    " named " + ours + " taken: left out; name " +
+                                    (others.size() == 1 ? "its folder" : "their folders") +
+                                    " alone to upload them");
+    }
+};
+
 // Takes the cases of the folder `path`, listed as `entries` or listed now, and notes its
 // subfolders in `below` to be walked. Where the order interleaves them, its cases are noted
 // too, to be taken among its subfolders. Returns nullptr, or why it cannot be listed.
 const char *one_folder(ReaderContext &context, const std::string &path, bool in_cases,
-                       std::vector<Below> &below, std::vector<FolderEntry> &&listed = {})
+                       std::vector<Below> &below, Kinds &kinds,
+                       std::vector<FolderEntry> &&listed = {})
 {
     std::vector<FolderEntry> entries = std::move(listed);
     if (entries.empty())
@@ -84,6 +130,8 @@ const char *one_folder(ReaderContext &context, const std::string &path, bool in_
               [&](const std::string &a, const std::string &b) { return name_less(order, a, b); });
     bool numbered = false;
     FolderCases found = cases_of(entries, order, numbered);
+    if (!kinds.taken(path, numbered, found.cases.size()))
+        found.cases.clear();
     if (!context.interleaved() || numbered || subfolders.empty()) {
         context.take(found, path, entries, path, entries);
         found = {};
@@ -100,7 +148,8 @@ void walk_by_names(ReaderContext &context, const std::string &top, bool in_cases
                    std::vector<FolderEntry> &&listed)
 {
     std::vector<Below> below;
-    if (const char *reason = one_folder(context, top, in_cases, below, std::move(listed)))
+    Kinds kinds;
+    if (const char *reason = one_folder(context, top, in_cases, below, kinds, std::move(listed)))
         return context.cannot_list(reason);
     std::string path = top;
     while (!below.empty()) {
@@ -117,7 +166,8 @@ void walk_by_names(ReaderContext &context, const std::string &top, bool in_cases
         const bool cases = at.in_cases || is_cases_folder_name(name);
         if (context.is_out(path))
             continue;
-        if (const char *reason = one_folder(context, path, cases, below))
+        if (const char *reason = one_folder(context, path, cases, below, kinds))
             context.leave_out("cannot list " + path, reason);
     }
+    kinds.tell(context);
 }

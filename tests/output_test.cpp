@@ -1504,6 +1504,31 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload"}, "upload", 0, {},
      [] { return upload({made("www1.txt", "ans1.res"), made("www2.txt", "ans2.res")}); }},
+    // A folder of cases at its top and the same cases in an older layout below: the top's
+    // taken, the others told in one line.
+    {"TwoLayoutsInOneFolder",
+     [](const fs::path &d) {
+         make_files(d, {"friends/friends.01-1.in", "friends/friends.01-1.sol",
+                        "friends/friends.02-1.in", "friends/friends.02-1.sol",
+                        "friends/1/friends.in.1", "friends/1/friends.out.1",
+                        "friends/2/friends.in.2", "friends/2/friends.out.2",
+                        "friends/3/friends.in.3", "friends/3/friends.out.3"});
+     },
+     {"-o", "upload", "friends"}, "upload", 1,
+     {native("friends/1") + " and 2 more folders: hold 3 cases named NAME.in.N, another layout "
+      "than the 2 named NAME.in taken: left out; name their folders alone to upload them"},
+     [] {
+         return upload({made("friends/friends.01-1.in", "friends/friends.01-1.sol"),
+                        made("friends/friends.02-1.in", "friends/friends.02-1.sol")});
+     }},
+    {"TwoLayoutsTheFirstBelow",
+     [](const fs::path &d) {
+         make_files(d, {"b/1/x.in.1", "b/1/x.out.1", "b/2/y.in", "b/2/y.ans"});
+     },
+     {"-o", "upload", "b"}, "upload", 1,
+     {native("b/2") + ": holds 1 case named NAME.in, another layout than the 1 named NAME.in.N "
+      "taken: left out; name its folder alone to upload them"},
+     [] { return upload({made("b/1/x.in.1", "b/1/x.out.1")}); }},
     {"NumberedNamesAnsweredByBoth",
      [](const fs::path &d) { make_files(d, {"b/x.in.1", "b/x.ans.1", "b/x.out.1"}); },
      {"-o", "upload", "b"}, "upload", 0, {}, [] { return upload({made("b/x.in.1", "b/x.out.1")}); }},
