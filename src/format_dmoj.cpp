@@ -25,13 +25,14 @@ std::string refused_for(const InitYml &yml)
     return {};
 }
 
-// Takes the cases of the archive `zip` that `yml` lists, or, where it lists none, that the
-// judge would match among its names.
+// Takes the cases of the archive `zip` that `yml` lists, each file from the folder `beside`
+// where that holds it, as the judge reads them; or, where it lists none, the cases that the
+// judge would match among the archive's names.
 void take_archive(ReaderContext &context, const std::string &zip, const std::string &shown,
-                  const InitYml &yml)
+                  const InitYml &yml, const std::string &beside)
 {
     if (yml.listed) {
-        take_listed(context, zip, shown, yml.cases);
+        take_listed(context, zip, shown, yml.cases, &beside);
         return;
     }
     // A name at a time: an archive of a million other files is never held as names.
@@ -100,7 +101,8 @@ void read_dmoj(ReaderContext &context, FormatRoot &root)
         return;
     }
     if (open_archive(context, root.path, root.marker, yml.archive)) {
-        take_archive(context, join_path(root.path, tidy_path(yml.archive)), root.marker, yml);
+        take_archive(context, join_path(root.path, tidy_path(yml.archive)), root.marker, yml,
+                     root.path);
         context.read_beside();
     }
 }

@@ -3,6 +3,7 @@
 #include "run_common.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <unordered_set>
 
@@ -36,10 +37,25 @@ bool read_marker(ReaderContext &context, const FormatRoot &root,
 
 namespace {
 
+// Where listed files are looked for: a root in one source, its folders listed once each.
+struct Place {
+    const PackageFiles *files;
+    std::string root;
+    std::map<std::string, std::vector<FolderEntry>> listed = {};
+    std::map<std::string, std::unordered_set<std::string_view>> names = {};
+};
+
+// A listed case whose files are there, and the place each was found in.
+struct Present {
+    ListedCase files;
+    std::uint8_t input_at;
+    std::uint8_t answer_at;
+};
+
 // What a look for the files of listed cases found: the cases whose files are all there, and of
 // those that are not, how many, and the first few names.
 struct Looked {
-    std::vector<ListedCase> present;
+    std::vector<Present> present;
     std::uint64_t missing_inputs = 0;
     std::uint64_t missing_answers = 0;
     std::vector<std::string> first_inputs;
@@ -54,62 +70,68 @@ void note(std::vector<std::string> &names, const std::string &name)
         names.push_back(name);
 }
 
-// Looks for the files of `cases` (paths from `root`), each made as it is looked for, into
-// `looked`, each folder listed once into `listed`. Returns false, refused, where a name leads
-// outside `root`, or outside the FOLDERs through a link.
-bool look_for(ReaderContext &context, const std::string &root, const std::string &listed_in,
-              const ListedCases &cases, std::map<std::string, std::vector<FolderEntry>> &listed,
-              Looked &looked)
+// Looks for the files of `cases` (paths from each place's root), each in the first of `places`
+// that holds it, each case made as it is looked for, into `looked`. Returns false, refused,
+// where a name leads outside a root, or outside the FOLDERs through a link.
+bool look_for(ReaderContext &context, std::vector<Place> &places, const std::string &listed_in,
+              const ListedCases &cases, Looked &looked)
 {
-    std::map<std::string, std::unordered_set<std::string_view>> names;
     bool inside = true;
+    // The place that holds `path`, or places.size() for none.
     const auto there = [&](const std::string &path) {
-        std::string within;
-        std::string name;
-        if (!split_inner_path(root, path, within, name)) {
-            context.refuse(listed_in, "names " + path + ", which leads outside its folder",
-                           kExitUsage);
-            inside = false;
-            return true;
+        for (std::uint8_t at = 0; at < places.size(); ++at) {
+            Place &place = places[at];
+            std::string within;
+            std::string name;
+            if (!split_inner_path(place.root, path, within, name)) {
+                context.refuse(listed_in, "names " + path + ", which leads outside its folder",
+                               kExitUsage);
+                inside = false;
+                break;
+            }
+            auto [listing, made] = place.listed.try_emplace(within);
+            if (made && !context.within_folders(within)) {
+                context.refuse(listed_in,
+                               "names " + path + ", which leads outside the folders given",
+                               kExitUsage);
+                inside = false;
+                break;
+            }
+            std::unordered_set<std::string_view> &set = place.names[within];
+            if (made) {
+                (void)place.files->list(listing->second, within);
+                for (const FolderEntry &e : listing->second)
+                    if (e.kind != EntryKind::folder)
+                        set.insert(e.name);
+            }
+            if (set.contains(name))
+                return at;
         }
-        auto [at, made] = listed.try_emplace(within);
-        if (made && !context.within_folders(within)) {
-            context.refuse(listed_in,
-                           "names " + path + ", which leads outside the folders given",
-                           kExitUsage);
-            inside = false;
-            return true;
-        }
-        if (made) {
-            (void)context.files().list(at->second, within);
-            std::unordered_set<std::string_view> &set = names[within];
-            for (const FolderEntry &e : at->second)
-                if (e.kind != EntryKind::folder)
-                    set.insert(e.name);
-        }
-        return names[within].contains(name);
+        return static_cast<std::uint8_t>(places.size());
     };
     // No file system holds a longer path: a name past it is a file's own lie, read at once.
     constexpr std::size_t kLongestPath = 4096;
-    ListedCase c;
+    Present c{};
     for (std::uint64_t i = 0; i < cases.count; ++i) {
-        cases.make(i, c);
-        if (c.input.size() > kLongestPath || c.answer.size() > kLongestPath) {
+        cases.make(i, c.files);
+        if (c.files.input.size() > kLongestPath || c.files.answer.size() > kLongestPath) {
             context.refuse(listed_in, "names a path longer than 4,096 bytes, which no file has",
                            kExitUsage);
             return false;
         }
-        const bool input = there(c.input);
-        const bool answer = inside && there(c.answer);
+        c.input_at = there(c.files.input);
+        c.answer_at = inside ? there(c.files.answer) : 0;
         if (!inside)
             return false;
+        const bool input = c.input_at < places.size();
+        const bool answer = c.answer_at < places.size();
         if (!input) {
             ++looked.missing_inputs;
-            note(looked.first_inputs, c.input);
+            note(looked.first_inputs, c.files.input);
         }
         if (!answer) {
             ++looked.missing_answers;
-            note(looked.first_answers, c.answer);
+            note(looked.first_answers, c.files.answer);
         }
         if (input && answer && looked.missing_inputs + looked.missing_answers == 0)
             looked.present.push_back(c);
@@ -128,11 +150,10 @@ std::string first_of(const std::vector<std::string> &first, std::uint64_t total)
     return text;
 }
 
-// Takes `cases` (paths from `root`), each of whose files is there, their folders listed in
-// `listed` by look_for. Cases of the same two folders one after another are taken together.
-void take_present(ReaderContext &context, const std::string &root,
-                  const std::vector<ListedCase> &cases,
-                  std::map<std::string, std::vector<FolderEntry>> &listed)
+// Takes `cases`, each of whose files is there, from the places look_for found them in, which
+// listed their folders. Cases of the same two folders one after another are taken together.
+void take_present(ReaderContext &context, std::vector<Place> &places,
+                  const std::vector<Present> &cases)
 {
     struct Split {
         std::string input_folder;
@@ -142,29 +163,39 @@ void take_present(ReaderContext &context, const std::string &root,
     };
     std::vector<Split> split(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        (void)split_inner_path(root, cases[i].input, split[i].input_folder, split[i].input);
-        (void)split_inner_path(root, cases[i].answer, split[i].answer_folder, split[i].answer);
+        const Present &c = cases[i];
+        (void)split_inner_path(places[c.input_at].root, c.files.input, split[i].input_folder,
+                               split[i].input);
+        (void)split_inner_path(places[c.answer_at].root, c.files.answer, split[i].answer_folder,
+                               split[i].answer);
     }
     for (std::size_t i = 0; i < split.size();) {
-        const Split &first = split[i];
+        const std::size_t first = i;
+        const Split &one = split[first];
+        // A place's folders are its own: one beside init.yml is never one in the archive.
         FolderCases found;
-        for (; i < split.size() && split[i].input_folder == first.input_folder &&
-               split[i].answer_folder == first.answer_folder;
+        for (; i < split.size() && split[i].input_folder == one.input_folder &&
+               split[i].answer_folder == one.answer_folder;
              ++i)
             found.cases.push_back({0, split[i].input, split[i].answer});
-        context.take(found, first.input_folder, listed[first.input_folder], first.answer_folder,
-                     listed[first.answer_folder]);
+        Place &inputs = places[cases[first].input_at];
+        Place &answers = places[cases[first].answer_at];
+        context.take_from(found, one.input_folder, inputs.listed[one.input_folder], *inputs.files,
+                          one.answer_folder, answers.listed[one.answer_folder], *answers.files);
     }
 }
 
 } // namespace
 
 void take_listed(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                 const ListedCases &cases)
+                 const ListedCases &cases, const std::string *beside)
 {
-    std::map<std::string, std::vector<FolderEntry>> listed;
+    std::vector<Place> places;
+    if (context.beside() != nullptr && beside != nullptr)
+        places.push_back({context.beside(), *beside});
+    places.push_back({&context.files(), root});
     Looked looked;
-    if (!look_for(context, root, listed_in, cases, listed, looked))
+    if (!look_for(context, places, listed_in, cases, looked))
         return;
     const std::uint64_t missing = looked.missing_inputs + looked.missing_answers;
     if (missing != 0) {
@@ -177,15 +208,15 @@ void take_listed(ReaderContext &context, const std::string &root, const std::str
                        kExitFailed);
         return;
     }
-    take_present(context, root, looked.present, listed);
+    take_present(context, places, looked.present);
 }
 
 void take_counted(ReaderContext &context, const std::string &root, const std::string &listed_in,
                   const ListedCases &cases, const std::string &tests)
 {
-    std::map<std::string, std::vector<FolderEntry>> listed;
+    std::vector<Place> places{{&context.files(), root}};
     Looked looked;
-    if (!look_for(context, root, listed_in, cases, listed, looked))
+    if (!look_for(context, places, listed_in, cases, looked))
         return;
     if (looked.missing_inputs == 0 && looked.missing_answers != 0 &&
         looked.missing_answers == cases.count) {
@@ -204,7 +235,7 @@ void take_counted(ReaderContext &context, const std::string &root, const std::st
                        kExitFailed);
         return;
     }
-    take_present(context, root, looked.present, listed);
+    take_present(context, places, looked.present);
 }
 
 std::string tests_remedy(const PackageFiles &files, const std::string &tests)

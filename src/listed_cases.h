@@ -24,9 +24,11 @@ bool read_marker(ReaderContext &context, const FormatRoot &root,
 /// Takes `cases` (paths from the folder `root`), where each of their files is there, as the
 /// package's own file `listed_in` names them; otherwise refuses the package with the files
 /// that are not, or with a name that would lead outside `root` or, through a link, outside the
-/// FOLDERs. Each case is made as it is looked for, and only those there are kept.
+/// FOLDERs. Each case is made as it is looked for, and only those there are kept. While a zip
+/// is read (read_from_zip), a file is read from the folder `beside` of the files before it,
+/// where that holds it, as a judge that looks beside its archive first.
 void take_listed(ReaderContext &context, const std::string &root, const std::string &listed_in,
-                 const ListedCases &cases);
+                 const ListedCases &cases, const std::string *beside = nullptr);
 
 /// As take_listed, for tests that the package's own file counts, where a test's input or
 /// answer alone may be missing: refused as "lists 3 tests, 1 without their answers: ...".
@@ -35,13 +37,13 @@ void take_listed(ReaderContext &context, const std::string &root, const std::str
 void take_counted(ReaderContext &context, const std::string &root, const std::string &listed_in,
                   const ListedCases &cases, const std::string &tests);
 
-/// Takes the tests numbered N with their answers N.a of the folder `tests`, listed as
-/// `entries`; where none has its answer, notes the folder as one whose answers are yet to be
-/// made.
 /// What makes the absent tests of the package whose tests folder is `tests`: "run its doall.sh,
 /// or download the full package" where its root holds doall.sh, else "download the full
 /// package".
 std::string tests_remedy(const PackageFiles &files, const std::string &tests);
 
+/// Takes the tests numbered N with their answers N.a of the folder `tests`, listed as
+/// `entries`; where none has its answer, notes the folder as one whose answers are yet to be
+/// made.
 void take_numbered_tests(ReaderContext &context, const std::string &tests,
                          const std::vector<FolderEntry> &entries);

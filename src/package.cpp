@@ -13,7 +13,7 @@ void each_source_run(const std::vector<CaseFile> &files,
 {
     for (std::size_t first = 0; first < files.size();) {
         std::size_t last = first + 1;
-        while (last < files.size() && files[last].of->files == files[first].of->files)
+        while (last < files.size() && files[last].files() == files[first].files())
             ++last;
         each(first, last);
         first = last;

@@ -11,12 +11,13 @@
 #include <vector>
 
 /// A case of an upload: the paths its names file line shows, and the files to read, from
-/// `files`.
+/// `files`, its answer from `answer_files` where it is read from another source.
 struct UploadCase {
     NamedCase shown; ///< numbered from 1 through the upload
     std::string input;
     std::string answer;
     const PackageFiles *files = nullptr;
+    const PackageFiles *answer_files = nullptr;
 };
 
 /// The cases of every FOLDER given, as a walk of them found them, and what it left out.
@@ -33,6 +34,11 @@ struct CaseFile {
     bool input;
 
     const std::string &source() const { return input ? of->input : of->answer; }
+    /// What source() is read from.
+    const PackageFiles *files() const
+    {
+        return input || of->answer_files == nullptr ? of->files : of->answer_files;
+    }
     const std::string &shown() const { return input ? of->shown.input : of->shown.answer; }
     std::string dotted() const { return dotted_name(of->shown.number, input); }
     /// Its place in the upload's order, from 0: .1.in, .1.out, .2.in, ...

@@ -43,6 +43,16 @@ class ReaderContext {
     virtual void take(const FolderCases &found, const std::string &inputs,
                       const std::vector<FolderEntry> &input_entries, const std::string &answers,
                       const std::vector<FolderEntry> &answer_entries) = 0;
+    /// As take, the inputs read from `input_files` and the answers from `answer_files`,
+    /// where a package's files lie in two places.
+    virtual void take_from(const FolderCases &found, const std::string &inputs,
+                           const std::vector<FolderEntry> &input_entries,
+                           const PackageFiles &input_files, const std::string &answers,
+                           const std::vector<FolderEntry> &answer_entries,
+                           const PackageFiles &answer_files) = 0;
+    /// The files the package was read from before read_from_zip; nullptr where there are
+    /// none.
+    virtual const PackageFiles *beside() const = 0;
     /// Leaves `what` out of the upload, told as "what: why" once OUT is known to be usable.
     virtual void leave_out(std::string what, std::string why) = 0;
     /// Refuses the package whole, told as "what: why: nothing written"; the run ends with

@@ -60,7 +60,15 @@ class Walk final : public ReaderContext {
     }
     void take(const FolderCases &found, const std::string &inputs,
               const std::vector<FolderEntry> &input_entries, const std::string &answers,
-              const std::vector<FolderEntry> &answer_entries) override;
+              const std::vector<FolderEntry> &answer_entries) override
+    {
+        take_from(found, inputs, input_entries, *files_, answers, answer_entries, *files_);
+    }
+    void take_from(const FolderCases &found, const std::string &inputs,
+                   const std::vector<FolderEntry> &input_entries, const PackageFiles &input_files,
+                   const std::string &answers, const std::vector<FolderEntry> &answer_entries,
+                   const PackageFiles &answer_files) override;
+    const PackageFiles *beside() const override { return beside_; }
     bool within_folders(const std::string &path) const override;
     bool read_from_zip(const std::string &path) override;
     void read_beside() override { files_ = beside_; }
@@ -82,21 +90,20 @@ class Walk final : public ReaderContext {
     {
         if (!first.empty())
             return;
-        std::vector<const FolderEntry *> found;
+        std::vector<std::string_view> found;
         for (const FolderEntry &e : entries)
             if (e.name.front() != '.' && wanted(e))
-                found.push_back(&e);
-        std::sort(found.begin(), found.end(), [](const FolderEntry *a, const FolderEntry *b) {
-            return natural_less(a->name, b->name);
-        });
+                found.push_back(e.name);
+        const auto less = [](std::string_view a, std::string_view b) { return natural_less(a, b); };
         if (!all && !found.empty())
-            found.resize(1);
-        for (const FolderEntry *e : found)
-            first.push_back(join_path(path, e->name));
+            found.assign(1, *std::min_element(found.begin(), found.end(), less));
+        std::sort(found.begin(), found.end(), less);
+        for (const std::string_view name : found)
+            first.push_back(join_path(path, name));
     }
 
     bool among_folders(const std::string &full) const;
-    std::string linked(const std::string &path, bool link);
+    std::string linked(const PackageFiles &files, const std::string &path, bool link);
     void given(const std::string &path, const std::string &full);
 
     const PackageSource &source_;
@@ -121,21 +128,22 @@ class Walk final : public ReaderContext {
 
 // The file to read for the case file `path`: itself, or where it is a link, the file it leads
 // to. Empty, left out, where it leads to none the upload may take.
-std::string Walk::linked(const std::string &path, bool link)
+std::string Walk::linked(const PackageFiles &files, const std::string &path, bool link)
 {
     if (!link)
         return path;
     std::string target;
-    if (const char *reason = files_->resolve(path, package_.roots, out_full_, target)) {
+    if (const char *reason = files.resolve(path, package_.roots, out_full_, target)) {
         leave_out(path, reason + std::string(": case left out"));
         return {};
     }
     return target;
 }
 
-void Walk::take(const FolderCases &found, const std::string &inputs,
-                const std::vector<FolderEntry> &input_entries, const std::string &answers,
-                const std::vector<FolderEntry> &answer_entries)
+void Walk::take_from(const FolderCases &found, const std::string &inputs,
+                     const std::vector<FolderEntry> &input_entries, const PackageFiles &input_files,
+                     const std::string &answers, const std::vector<FolderEntry> &answer_entries,
+                     const PackageFiles &answer_files)
 {
     const auto links_of = [](const std::vector<FolderEntry> &entries) {
         std::unordered_set<std::string_view> links;
@@ -150,8 +158,11 @@ void Walk::take(const FolderCases &found, const std::string &inputs,
     for (const LeftAlone &file : found.left)
         leave_out(join_path(inputs, file.name), file.why + ": left out");
     for (const NamedCase &c : found.cases) {
-        UploadCase copy{
-            {0, join_path(inputs, c.input), join_path(answers, c.answer)}, {}, {}, files_};
+        UploadCase copy{{0, join_path(inputs, c.input), join_path(answers, c.answer)},
+                        {},
+                        {},
+                        &input_files,
+                        &answer_files == &input_files ? nullptr : &answer_files};
         // A folder's name on the way is the package's too: the names file holds no line that
         // one of them could forge. A package's own file names answers freely.
         if (!is_plain_text(copy.shown.input) || !is_plain_text(copy.shown.answer)) {
@@ -159,10 +170,10 @@ void Walk::take(const FolderCases &found, const std::string &inputs,
                       "its path holds a control character: case left out");
             continue;
         }
-        copy.input = linked(copy.shown.input, input_links.contains(c.input));
+        copy.input = linked(input_files, copy.shown.input, input_links.contains(c.input));
         if (copy.input.empty())
             continue;
-        copy.answer = linked(copy.shown.answer, answer_links.contains(c.answer));
+        copy.answer = linked(answer_files, copy.shown.answer, answer_links.contains(c.answer));
         if (copy.answer.empty())
             continue;
         package_.cases.push_back(std::move(copy));
@@ -347,7 +358,7 @@ void read_package(const PackageSource &source, const std::vector<const char *> &
     const std::vector<CaseFile> files = case_files(package);
     const char *fault = nullptr;
     const auto damaged = std::find_if(files.begin(), files.end(), [&](const CaseFile &file) {
-        fault = file.of->files->verify(file.source());
+        fault = file.files()->verify(file.source());
         return fault != nullptr;
     });
     if (damaged != files.end())

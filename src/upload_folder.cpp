@@ -58,10 +58,10 @@ void look_at_both_sides(const char *out, const std::vector<CaseFile> &files,
         std::vector<std::string_view> paths;
         std::vector<std::optional<FileStamp>> some;
         for (std::size_t first = 0; first < looked_at.size();) {
-            const PackageFiles *source = files[looked_at[first]].of->files;
+            const PackageFiles *source = files[looked_at[first]].files();
             std::size_t last = first;
             paths.clear();
-            for (; last < looked_at.size() && files[looked_at[last]].of->files == source;
+            for (; last < looked_at.size() && files[looked_at[last]].files() == source;
                  ++last)
                 paths.push_back(files[looked_at[last]].source());
             source->stamps(paths, some);
@@ -178,7 +178,7 @@ class FolderSink final : public UploadSink {
             return;
         const CaseFile &file = planned.file;
         const std::string name = file.dotted();
-        PendingCopy p{file.of->files,
+        PendingCopy p{file.files(),
                       file.source(),
                       join_path(out_, std::string(kCopyPrefix).append(name)),
                       join_path(out_, name),

@@ -46,7 +46,7 @@ std::vector<std::optional<std::uint32_t>> checksums_of(const std::vector<CaseFil
                 paths.push_back(files[i].source());
                 at.push_back(i);
             }
-        files[first].of->files->checksums(paths, some);
+        files[first].files()->checksums(paths, some);
         for (std::size_t k = 0; k < at.size(); ++k)
             crcs[at[k]] = some[k];
     });
@@ -213,7 +213,7 @@ class ZipSink final : public UploadSink {
             std::vector<std::string_view> paths;
             for (std::size_t i = first; i < last; ++i)
                 paths.push_back(files[i].source());
-            files[first].of->files->stamps(paths, stamps);
+            files[first].files()->stamps(paths, stamps);
             for (std::size_t i = first; i < last; ++i) {
                 const std::optional<FileStamp> &s = stamps[i - first];
                 current[i] = copy_is_current(
@@ -245,7 +245,7 @@ class ZipSink final : public UploadSink {
             std::string().swap(held);
             return why;
         };
-        const char *why = file.of->files->read(
+        const char *why = file.files()->read(
             file.source(),
             [&](std::uint64_t size, std::int64_t time) {
                 newest_ = std::max(newest_, time);

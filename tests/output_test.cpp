@@ -1195,6 +1195,51 @@ const std::vector<Package> kPackages = {
          return upload(c);
      },
      {}, false, {}, true},
+    // As the judge reads them: a file beside init.yml before its archive's of that name.
+    {"DmojFileBesideBeforeItsArchive",
+     [](const fs::path &d) {
+         fs::create_directories(d / "p");
+         std::vector<TestEntry> entries;
+         for (const char *name : {"b.1.in", "b.1.out", "b.2.in", "b.2.out", "b.3.in", "b.3.out"})
+             entries.push_back({name, name});
+         write_test_zip(d / "p" / "tests.zip", entries);
+         make_files(d, {"p/b.1.out", "p/b.3.in", "p/b.3.out"});
+         write_file(d / "p" / "init.yml", "archive: tests.zip\ntest_cases:\n"
+                                          "- {in: b.1.in, out: b.1.out}\n"
+                                          "- {in: b.2.in, out: b.2.out}\n"
+                                          "- {in: b.3.in, out: b.3.out}\n");
+     },
+     {"-o", "upload", "p"}, "upload", 0, {},
+     [] {
+         return upload({{native("p/tests.zip/b.1.in"), native("p/b.1.out"), "b.1.in", "p/b.1.out"},
+                        {native("p/tests.zip/b.2.in"), native("p/tests.zip/b.2.out"), "b.2.in",
+                         "b.2.out"},
+                        made("p/b.3.in", "p/b.3.out")});
+     },
+     {}, false, {}, true},
+    {"DmojFileBesideItsArchiveHere",
+     [](const fs::path &d) {
+         write_test_zip(d / "tests.zip", {{"b.1.in", "b.1.in"}, {"b.1.out", "b.1.out"}});
+         make_files(d, {"b.1.out"});
+         write_file(d / "init.yml", "archive: tests.zip\ntest_cases:\n- {in: b.1.in, out: b.1.out}\n");
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] { return upload({{native("tests.zip/b.1.in"), "b.1.out", "b.1.in", "b.1.out"}}); },
+     {}, false, {}, true},
+    {"RefreshDmojFileBesideItsArchive",
+     [](const fs::path &d) {
+         fs::create_directories(d / "p");
+         write_test_zip(d / "p" / "tests.zip", {{"b.1.in", "b.1.in"}, {"b.1.out", "b.1.out"}});
+         write_file(d / "p" / "init.yml",
+                    "archive: tests.zip\ntest_cases:\n- {in: b.1.in, out: b.1.out}\n");
+         run_tool(d, "", {"-o", "upload", "p"});
+         write_file(d / "p" / "b.1.out", "p/b.1.out");
+     },
+     {"-o", "upload", "p"}, "upload", 0, {},
+     [] { return upload({{native("p/tests.zip/b.1.in"), native("p/b.1.out"), "b.1.in", "p/b.1.out"}}); },
+     {"write " + native("upload/.caseconv-names") + ": cases 1 to 1",
+      "copy " + native("p/b.1.out") + " " + native("upload/.1.out"), "write .info: 1, 1000"},
+     true, {}, true},
     {"DmojFilesBeside",
      [](const fs::path &d) {
          make_files(d, {"2.in", "2.out", "10.in", "10.out", "extra.in", "extra.out"});
