@@ -63,17 +63,52 @@ std::string format_upload_names(const UploadOrigin &origin, const std::vector<Na
     return text;
 }
 
+namespace {
+
+// `path`, from the folder `out`, without a climb out of `out` and back down its own path:
+// "../../p/t/1.in" from "/d/p/upload" is "../t/1.in", as a run from inside the package sees it.
+std::string through_out(std::string_view out, const std::string &path)
+{
+    const auto parts_of = [](std::string_view p) {
+        std::vector<std::string_view> parts;
+        for (std::size_t at = 0; at <= p.size();) {
+            const std::size_t end = std::min(p.find_first_of(kPathSeparators, at), p.size());
+            if (end > at)
+                parts.push_back(p.substr(at, end - at));
+            at = end + 1;
+        }
+        return parts;
+    };
+    const std::vector<std::string_view> outs = parts_of(out);
+    const std::vector<std::string_view> parts = parts_of(path);
+    std::size_t up = 0;
+    while (up < parts.size() && parts[up] == "..")
+        ++up;
+    if (up == 0 || up > outs.size())
+        return path;
+    // Below the folder climbed to, OUT's own parts, and the path's.
+    std::size_t same = 0;
+    while (same < up && up + same < parts.size() && outs[outs.size() - up + same] == parts[up + same])
+        ++same;
+    if (same == 0)
+        return path;
+    std::string shorter;
+    for (std::size_t i = 0; i < up - same; ++i)
+        shorter = join_path(shorter, "..");
+    for (std::size_t i = up + same; i < parts.size(); ++i)
+        shorter = join_path(shorter, parts[i]);
+    return shorter;
+}
+
+} // namespace
+
 std::string path_from_out(std::string_view started, std::string_view shown, std::string_view out)
 {
     // A full path as typed, its drive and all: lexical_path takes a drive's colon for a
     // separator on Windows.
     if (is_full_path(shown))
         return relative_path(out, shown);
-    // By its full path: "../../p/t/1.in" from above the package is the "../t/1.in" of a run at
-    // its root.
-    if (is_full_path(out) && started != "?")
-        return relative_path(out, lexical_path(join_path(join_path(out, started), shown)));
-    return lexical_path(join_path(started, shown));
+    return through_out(out, lexical_path(join_path(started, shown)));
 }
 
 bool parse_upload_names(std::string_view text, int most, std::string_view out,

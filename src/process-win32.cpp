@@ -64,5 +64,8 @@ std::string typed_word(std::string_view word)
     // A name holds no double quote on Windows.
     if (!word.empty() && word.find_first_of(" &()[]{}^=;!'+,`~%") == std::string_view::npos)
         return std::string(word);
-    return "\"" + std::string(word) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(word);
+    quoted += '"';
+    return quoted;
 }

@@ -1039,8 +1039,8 @@ const std::vector<Package> kPackages = {
          make_files(d, {"tests/01", "doall.sh"});
      },
      {"-o", "upload"}, "upload", 1,
-     {"problem.xml: lists 3 tests, 2 without their inputs: " + native("tests/02") + ", " +
-      native("tests/03") + "; run its doall.sh, or download the full package: nothing written"},
+     {"problem.xml: lists 3 tests, 2 without their inputs: tests/02, tests/03; run its doall.sh, "
+      "or download the full package: nothing written"},
      nullptr},
     {"PolygonGeneratedTestsAbsentGivenTests",
      [](const fs::path &d) {
