@@ -145,10 +145,17 @@ Sample run_once(const Program &p, const fs::path &dir, const fs::path &input_fil
             dup2(err, 2) < 0 || chdir(dir.c_str()) != 0 || ptrace(PTRACE_TRACEME, 0, 0, 0) != 0)
             _exit(126);
         if (p.cores > 0) {
+            // The first of the cores this process may use, as taskset would give them.
+            cpu_set_t may;
             cpu_set_t set;
             CPU_ZERO(&set);
-            for (int c = 0; c < p.cores; ++c)
-                CPU_SET(c, &set);
+            if (sched_getaffinity(0, sizeof may, &may) != 0)
+                _exit(126);
+            for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < p.cores; ++c)
+                if (CPU_ISSET(c, &may)) {
+                    CPU_SET(c, &set);
+                    ++taken;
+                }
             if (sched_setaffinity(0, sizeof set, &set) != 0)
                 _exit(126);
         }
@@ -441,18 +448,14 @@ void bench_unzip_again(const std::string &caseconv, const std::string &zip,
     fs::remove_all(dir);
 }
 
-// A fresh -o into a zip of 100 cases of 1 MiB of numbers each, on 2 cores, on 4 and on all of
-// them, against zip -q -r at the same level (on one, as it runs), in alternation.
-void bench_zip_large(const std::string &caseconv, const std::string &zip,
-                     const std::string &where, const fs::path &root, int runs,
-                     const fs::path &scratch)
+// A folder `dir` made anew with `cases` cases, each of 1 MiB of numbers and its answer of
+// their first 1,000 bytes.
+void large_cases(const fs::path &dir, int cases)
 {
-    constexpr int kCases = 100;
-    const fs::path dir = root / "zip-large";
     fs::remove_all(dir);
     fs::create_directories(dir / "cases");
     unsigned seed = 12345;
-    for (int i = 1; i <= kCases; ++i) {
+    for (int i = 1; i <= cases; ++i) {
         std::string numbers;
         while (numbers.size() < (1u << 20)) {
             seed = seed * 1103515245 + 12345;
@@ -462,6 +465,84 @@ void bench_zip_large(const std::string &caseconv, const std::string &zip,
         write_small(dir / "cases" / (padded(i) + ".in"), numbers);
         write_small(dir / "cases" / (padded(i) + ".ans"), numbers.substr(0, 1000));
     }
+}
+
+// Runs `programs` on one core each as alternate does, and prints their rows with the ratio of
+// the least of each one's times to the least of the first's, the measure of a program's own
+// speed where other processes come and go.
+void alternate_least(std::vector<Program> programs, const std::string &where, int n,
+                     const fs::path &dir, int runs, const fs::path &scratch,
+                     const std::function<void(const Program &)> &after)
+{
+    std::vector<Row> rows;
+    for (Program &p : programs) {
+        p.cores = 1;
+        rows.push_back({where, std::to_string(n), p.name, {}, {}});
+    }
+    write_small(scratch / "input-none", "");
+    for (int r = 0; r < runs; ++r)
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const Sample s = run_once(programs[k], dir, scratch / "input-none", "/dev/null");
+            if (s.status != 0)
+                throw std::runtime_error(programs[k].name + " exited with " +
+                                         std::to_string(s.status));
+            after(programs[k]);
+            rows[k].samples.push_back(s);
+        }
+    const auto least = [](const Row &row) {
+        double ms = row.samples.front().ms;
+        for (const Sample &s : row.samples)
+            ms = std::min(ms, s.ms);
+        return ms;
+    };
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        rows[k].ratios = {least(rows[k]) / least(rows[0])};
+    for (const Row &row : rows)
+        print_row(row);
+}
+
+// On one core, the first the process may use: a fresh -o into a zip of 100 cases of 1 MiB of
+// numbers against zip -q -r -6, and that zip as FOLDER into a fresh folder against unzip -q;
+// the least of each one's runs. The zips' sizes are printed after.
+void bench_one_core(const std::string &caseconv, const std::string &zip, const std::string &unzip,
+                    const std::string &where, const fs::path &root, int runs,
+                    const fs::path &scratch)
+{
+    constexpr int kCases = 100;
+    const fs::path dir = root / "one-core";
+    large_cases(dir, kCases);
+    std::uintmax_t sizes[2] = {0, 0};
+    alternate_least({{"zip -q -r -6, 100 x 1 MiB, 1 core", {zip, "-q", "-r", "-6", "out.zip", "cases"}},
+                     {"caseconv -o .zip, 1 core (least, ratio)", {caseconv, "-o", "out.zip", "cases"}}},
+                    where, kCases, dir, runs, scratch, [&](const Program &p) {
+                        sizes[p.argv[0] == zip ? 0 : 1] = fs::file_size(dir / "out.zip");
+                        fs::remove(dir / "out.zip");
+                    });
+    std::printf("  zips: zip's %ju bytes, caseconv's %ju\n", sizes[0], sizes[1]);
+    if (run_once({"zip", {zip, "-q", "-r", "-6", "cases.zip", "cases"}}, dir,
+                 scratch / "input-none", "/dev/null").status != 0)
+        throw std::runtime_error("zip could not make the package's zip");
+    fs::remove_all(dir / "cases");
+    alternate_least({{"unzip -q, 100 x 1 MiB, 1 core", {unzip, "-q", "cases.zip", "-d", "out"}},
+                     {"caseconv -o upload PACKAGE.zip, 1 core (least, ratio)",
+                      {caseconv, "-o", "out", "cases.zip"}}},
+                    where, kCases, dir, runs, scratch, [&](const Program &p) {
+                        if (!fs::is_directory(dir / "out"))
+                            throw std::runtime_error(p.name + " made no folder");
+                        fs::remove_all(dir / "out");
+                    });
+    fs::remove_all(dir);
+}
+
+// A fresh -o into a zip of 100 cases of 1 MiB of numbers each, on 2 cores, on 4 and on all of
+// them, against zip -q -r at the same level (on one, as it runs), in alternation.
+void bench_zip_large(const std::string &caseconv, const std::string &zip,
+                     const std::string &where, const fs::path &root, int runs,
+                     const fs::path &scratch)
+{
+    constexpr int kCases = 100;
+    const fs::path dir = root / "zip-large";
+    large_cases(dir, kCases);
     std::vector<Program> programs = {{"zip -q -r -6, 100 x 1 MiB", {zip, "-q", "-r", "-6",
                                                                      "out.zip", "cases"}}};
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
@@ -642,6 +723,8 @@ int main(int argc, char **argv)
                 bench_zip_again(caseconv, zip, where, root, most, runs, scratch, true);
                 bench_zip_large(caseconv, zip, where, root, runs, scratch);
             }
+            if (where == "tmpfs" && !zip.empty() && !unzip.empty())
+                bench_one_core(caseconv, zip, unzip, where, root, runs, scratch);
             if (where == "tmpfs" && !zip.empty() && !unzip.empty())
                 bench_unzip_again(caseconv, zip, unzip, where, root, most, runs, scratch);
             fs::remove_all(root);

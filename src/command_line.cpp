@@ -151,7 +151,7 @@ void print_help()
         "                  OUT is made, or must be empty or made by -o of the same\n"
         "                  FOLDERs: then only what changed is copied again. An OUT\n"
         "                  ending in .zip is written as one zip, the same bytes for the\n"
-        "                  same cases. No count is read\n"
+        "                  same cases, for a given version. No count is read\n"
         "  --order ORDER   with --all and -o: natural (2 before 10) or text (10 before\n"
         "                  2), for the cases and the subfolders; the default is natural\n"
         "                  for --all, and for -o each package's own judge's order\n"

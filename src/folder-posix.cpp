@@ -134,6 +134,11 @@ const char *remove_file(const char *name)
     return unlink(name) == 0 ? nullptr : system_reason(errno);
 }
 
+const char *remove_empty_folder(const char *path)
+{
+    return rmdir(path) == 0 ? nullptr : system_reason(errno);
+}
+
 const char *preview_replace_file(const char *folder)
 {
     return faccessat(AT_FDCWD, folder, W_OK, AT_EACCESS) == 0 ? nullptr : system_reason(errno);

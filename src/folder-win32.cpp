@@ -135,6 +135,11 @@ const char *remove_file(const char *name)
     return DeleteFileW(to_wide(name).c_str()) ? nullptr : system_reason(GetLastError());
 }
 
+const char *remove_empty_folder(const char *path)
+{
+    return RemoveDirectoryW(to_wide(path).c_str()) ? nullptr : system_reason(GetLastError());
+}
+
 const char *preview_replace_file(const char * /*folder*/)
 {
     return nullptr;

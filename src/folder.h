@@ -89,6 +89,9 @@ const char *replace_file(const char *name, const char *temp, std::string_view te
 /// to. Returns nullptr, or the system's reason.
 const char *remove_file(const char *name);
 
+/// Removes the empty folder `path`. Returns nullptr, or the system's reason.
+const char *remove_empty_folder(const char *path);
+
 /// Why replace_file would fail in the folder `folder`, found by looking only (a folder the
 /// user cannot write, a read-only file system), or nullptr. Changes nothing.
 const char *preview_replace_file(const char *folder = ".");

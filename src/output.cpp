@@ -30,9 +30,12 @@ int run_output(const char *out, const std::vector<const char *> &folders, const 
     sink->claim(package, outcome);
     if (outcome.refused())
         return outcome.status();
+    const std::vector<PlannedFile> planned = sink->plan(package);
+    sink->read_first(planned, outcome);
+    if (outcome.refused())
+        return outcome.status();
     // Told once OUT is known to be usable, so that a refused OUT gets its one line only.
     tell_left_out(package.left_out, outcome);
-    const std::vector<PlannedFile> planned = sink->plan(package);
     sink->begin(outcome);
     for (auto file = planned.begin(); !outcome.refused() && file != planned.end(); ++file)
         sink->put(*file, outcome);

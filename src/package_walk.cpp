@@ -354,13 +354,4 @@ void read_package(const PackageSource &source, const std::vector<const char *> &
     int number = 0;
     for (UploadCase &c : package.cases)
         c.shown.number = ++number;
-    // A damaged zip is found before anything is written.
-    const std::vector<CaseFile> files = case_files(package);
-    const char *fault = nullptr;
-    const auto damaged = std::find_if(files.begin(), files.end(), [&](const CaseFile &file) {
-        fault = file.files()->verify(file.source());
-        return fault != nullptr;
-    });
-    if (damaged != files.end())
-        outcome.refuse(damaged->shown(), fault + std::string(": nothing written"));
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <iterator>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -23,10 +24,12 @@ constexpr std::size_t kBatch = 1024;
 struct PendingCopy {
     const PackageFiles *files; ///< where its source is read
     std::string source;
+    std::string source_shown; ///< as messages show it
     std::string temp;
     std::string target;
     std::string shown;     ///< the copy as listed: "copy FROM TARGET"
     bool replaces = false; ///< an older copy is there under the dotted name
+    bool made = false;     ///< its temporary file is made already, by read_first
 };
 
 // Whether the .info at `path` holds what a run over `count` cases writes.
@@ -172,19 +175,46 @@ class FolderSink final : public UploadSink {
         }
     }
 
+    void read_first(const std::vector<PlannedFile> &planned, RunOutcome &outcome) override
+    {
+        if (options_.dry_run) {
+            (void)verify_planned(planned, outcome);
+            return;
+        }
+        std::vector<PendingCopy> copies;
+        for (const PlannedFile &p : planned)
+            if (p.copy && p.file.files()->is_zip())
+                copies.push_back(pending(p.file));
+        const char *fault = nullptr;
+        std::string failed;
+        each_source(copies, [&](auto first, auto last, const std::vector<const char *> &why) {
+            for (std::size_t i = 0; first != last; ++first, ++i) {
+                if (why[i] == nullptr) {
+                    made_first_.insert(first->target);
+                } else if (fault == nullptr) {
+                    fault = why[i];
+                    failed = first->source_shown;
+                }
+            }
+        });
+        if (fault == nullptr)
+            return;
+        // Nothing of OUT is left changed: the copies made go, and an OUT this run made.
+        for (const PendingCopy &p : copies)
+            if (made_first_.contains(p.target))
+                (void)remove_file(p.temp.c_str());
+        made_first_.clear();
+        if (!existed_)
+            (void)remove_empty_folder(out_);
+        outcome.refuse(failed, fault + std::string(": nothing written"));
+    }
+
     void put(const PlannedFile &planned, RunOutcome &outcome) override
     {
         if (!planned.copy)
             return;
-        const CaseFile &file = planned.file;
-        const std::string name = file.dotted();
-        PendingCopy p{file.files(),
-                      file.source(),
-                      join_path(out_, std::string(kCopyPrefix).append(name)),
-                      join_path(out_, name),
-                      {},
-                      held_.has(file.of->shown.number, file.input)};
-        p.shown = copy_line(file, p.target);
+        PendingCopy p = pending(planned.file);
+        p.made = made_first_.contains(p.target);
         if (options_.dry_run) {
             if (report_step(p.shown, {Outcome::renames, nullptr}, options_))
                 outcome.failed();
@@ -251,17 +281,31 @@ class FolderSink final : public UploadSink {
                            "nothing copied; -o takes an empty folder, or one it made");
     }
 
-    // Makes the batch's copies under their temporary names, those of one source at a time;
-    // a copy that fails is told, and leaves the batch.
-    void copy_batch(RunOutcome &outcome)
+    // The copy of `file` to make, under its temporary name, then its dotted one.
+    PendingCopy pending(const CaseFile &file) const
     {
-        std::vector<PendingCopy> made;
+        const std::string name = file.dotted();
+        PendingCopy p{file.files(),
+                      file.source(),
+                      file.shown(),
+                      join_path(out_, std::string(kCopyPrefix).append(name)),
+                      join_path(out_, name),
+                      {},
+                      held_.has(file.of->shown.number, file.input)};
+        p.shown = copy_line(file, p.target);
+        return p;
+    }
+
+    // Makes the temporary files of `copies` not made yet, those of one source at a time, and
+    // gives each run of them, with the reason each failed, to `done`.
+    template <typename Done> static void each_source(std::vector<PendingCopy> &copies, const Done &done)
+    {
         std::vector<std::string_view> from;
         std::vector<std::string> temps;
         std::vector<const char *> reasons;
-        for (auto first = batch_.begin(); first != batch_.end();) {
-            const auto last = std::find_if(first, batch_.end(), [&](const PendingCopy &p) {
-                return p.files != first->files;
+        for (auto first = copies.begin(); first != copies.end();) {
+            const auto last = std::find_if(first, copies.end(), [&](const PendingCopy &p) {
+                return p.files != first->files || p.made != first->made;
             });
             from.clear();
             temps.clear();
@@ -269,7 +313,21 @@ class FolderSink final : public UploadSink {
                 from.emplace_back(p->source);
                 temps.push_back(p->temp);
             }
-            first->files->copy_to_temps(from, temps, reasons);
+            if (first->made)
+                reasons.assign(from.size(), nullptr);
+            else
+                first->files->copy_to_temps(from, temps, reasons);
+            done(first, last, reasons);
+            first = last;
+        }
+    }
+
+    // Makes the batch's copies under their temporary names; a copy that fails is told, and
+    // leaves the batch.
+    void copy_batch(RunOutcome &outcome)
+    {
+        std::vector<PendingCopy> made;
+        each_source(batch_, [&](auto first, auto last, const std::vector<const char *> &reasons) {
             for (std::size_t i = 0; first != last; ++first, ++i) {
                 if (reasons[i] == nullptr) {
                     made.push_back(std::move(*first));
@@ -278,7 +336,7 @@ class FolderSink final : public UploadSink {
                 outcome.fail(first->shown, reasons[i]);
                 incomplete_ = true;
             }
-        }
+        });
         batch_ = std::move(made);
     }
 
@@ -349,6 +407,7 @@ class FolderSink final : public UploadSink {
     /// The files this run copies, by number (none at 0), as copied_from_ holds them.
     std::vector<std::array<std::string, 2>> sources_;
     std::vector<PendingCopy> batch_;
+    std::unordered_set<std::string> made_first_; ///< the targets read_first made temporary files of
 };
 
 } // namespace

@@ -29,6 +29,11 @@ class UploadSink {
     /// Every file of the upload, in its order, each to copy or to keep as OUT holds it: the
     /// quick check of upload_check.h says which.
     virtual std::vector<PlannedFile> plan(const Package &package) = 0;
+    /// Reads what `planned` copies from a zip before anything of OUT changes, each entry
+    /// inflated once and its CRC checked: a dry run reads it to no end, a folder OUT into the
+    /// temporary files put then renames. Where one is damaged, the run is refused as "FILE:
+    /// REASON: nothing written", status 2, and nothing of OUT is left changed.
+    virtual void read_first(const std::vector<PlannedFile> &planned, RunOutcome &outcome) = 0;
     /// What must come before the first change, so that a cut run is finished by the same
     /// command: a folder's names file, and its old .info out of the way.
     virtual void begin(RunOutcome & /*outcome*/) {}
@@ -38,6 +43,10 @@ class UploadSink {
     /// What makes OUT whole, and .info last, for `count` cases.
     virtual void finish(int count, RunOutcome &outcome) = 0;
 };
+
+/// Reads each file that `planned` copies from a zip, to no end, as a dry run's read_first.
+/// Returns whether each passed; at the first that does not, the run is refused.
+bool verify_planned(const std::vector<PlannedFile> &planned, RunOutcome &outcome);
 
 /// The line that lists the copy of `file` to `target`, its dotted name in OUT: "copy FROM
 /// OUT/.N.in".

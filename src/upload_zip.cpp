@@ -147,6 +147,14 @@ class ZipSink final : public UploadSink {
         return planned;
     }
 
+    void read_first(const std::vector<PlannedFile> &planned, RunOutcome &outcome) override
+    {
+        // A run reads each entry once, as it puts it in the new zip, which is renamed over OUT
+        // only once all passed.
+        if (options_.dry_run)
+            (void)verify_planned(planned, outcome);
+    }
+
     void put(const PlannedFile &planned, RunOutcome &outcome) override
     {
         if (unchanged_)
@@ -168,6 +176,12 @@ class ZipSink final : public UploadSink {
             const char *why = read_into_zip(file, reading);
             if (why == nullptr)
                 why = write_while_many_wait();
+            // A zip's entry is read here alone: one that fails refuses the run, as a damaged
+            // zip is refused, and the zip there stays as it was.
+            if (why != nullptr && reading && file.files()->is_zip()) {
+                outcome.refuse(file.shown(), why + std::string(": nothing written"));
+                return abandon();
+            }
             if (why != nullptr)
                 return give_up(reading ? shown : std::string("cannot write ") + out_, why, outcome);
         }

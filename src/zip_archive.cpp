@@ -4,6 +4,7 @@
 #include "system_reason.h"
 #include "zip_io.h"
 
+#include <libdeflate.h>
 #include <unzip.h>
 #include <zip.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -306,6 +308,17 @@ const char *unread_method(const ZipEntry &entry)
                                      : "compressed by a method caseconv does not read";
 }
 
+// Whether `entry` is inflated whole by libdeflate, several times as fast as zlib's stream: one
+// of up to 16 MiB whose compressed data is no larger than deflate's stored blocks make it, so
+// that what is held is bounded by the size, never by a length the zip claims. zlib streams the
+// rest.
+bool inflates_whole(const ZipEntry &entry)
+{
+    constexpr std::uint64_t kMostWhole = 16 << 20;
+    return entry.method == Z_DEFLATED && entry.size <= kMostWhole &&
+           entry.compressed <= entry.size + entry.size / 1024 + 1024;
+}
+
 // Whether the data of `entry`, from `start`, overlaps that of another entry in `read`, where
 // it is noted once it does not.
 bool overlaps(std::map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> &read,
@@ -333,9 +346,14 @@ const char *ZipReader::read(const ZipEntry &entry,
     if (zip_ == nullptr || go_to(entry.directory_at, entry.number) != UNZ_OK ||
         unzOpenCurrentFile(zip_) != UNZ_OK)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
-    if (overlaps(read_, unzGetCurrentFileZStreamPos64(zip_), entry)) {
+    const std::uint64_t start = unzGetCurrentFileZStreamPos64(zip_);
+    if (overlaps(read_, start, entry)) {
         (void)unzCloseCurrentFile(zip_);
         return kOverlaps;
+    }
+    if (inflates_whole(entry)) {
+        (void)unzCloseCurrentFile(zip_);
+        return read_whole(entry, start, take);
     }
     static char buffer[1 << 20];
     std::uint64_t total = 0;
@@ -356,6 +374,34 @@ const char *ZipReader::read(const ZipEntry &entry,
     if (closed == UNZ_CRCERROR)
         return kWrongChecksum;
     return closed != UNZ_OK || total != entry.size ? kNotAZip : nullptr;
+}
+
+const char *ZipReader::read_whole(const ZipEntry &entry, std::uint64_t start,
+                                  const std::function<const char *(std::string_view)> &take)
+{
+    // Kept for the thread's next entry: most are alike in size.
+    thread_local std::string in;
+    thread_local std::string out;
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
+        inflater(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (inflater == nullptr)
+        return "not enough memory";
+    in.resize(entry.compressed);
+    out.resize(entry.size);
+    if (fseeko64(io_->file, static_cast<off64_t>(start), SEEK_SET) != 0)
+        return system_reason(stream_error_code());
+    if (std::fread(in.data(), 1, in.size(), io_->file) != in.size())
+        return std::ferror(io_->file) != 0 ? system_reason(stream_error_code()) : kNotAZip;
+    std::size_t made = 0;
+    std::size_t used = 0;
+    // Data that ends short of the size the zip gives, or runs past it, is damaged.
+    if (libdeflate_deflate_decompress_ex(inflater.get(), in.data(), in.size(), out.data(),
+                                        out.size(), &used, &made) != LIBDEFLATE_SUCCESS ||
+        made != entry.size)
+        return kNotAZip;
+    if (libdeflate_crc32(0, out.data(), out.size()) != entry.crc)
+        return kWrongChecksum;
+    return take(out);
 }
 
 const char *ZipReader::read_stored(const ZipEntry &entry,

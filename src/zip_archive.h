@@ -101,6 +101,9 @@ private:
     /// goes there once.
     ZipEntry at_;
     bool at_known_ = false;
+    /// Reads `entry`, whose data starts at `start`, inflated whole, as read does.
+    const char *read_whole(const ZipEntry &entry, std::uint64_t start,
+                           const std::function<const char *(std::string_view)> &take);
     /// Whether minizip is at the entry at `directory_at`, `number`, as at_ tells it.
     bool is_at(std::uint64_t directory_at, std::uint64_t number) const;
     /// Goes to the entry at `directory_at`, `number`. Returns minizip's code.

@@ -1,53 +1,56 @@
 #include "zip_deflater.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
+
+#include <string_view>
 
 namespace {
 
 constexpr const char *kNoMemory = "not enough memory";
 
-// One stream a thread, reset for each piece: a stream made anew takes about 270 KiB, which
-// made most of the time of a zip of small files.
+// One compressor a thread, kept for each piece: a compressor made anew takes more time than a
+// small file's deflate.
 struct Stream {
-    z_stream z{};
-    bool ready = false;
-    // The settings ZipWriter::begin gives minizip.
-    Stream()
-    {
-        ready = deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                             Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~Stream()
-    {
-        if (ready)
-            (void)deflateEnd(&z);
-    }
+    // zlib's default level, which libdeflate's 6 matches in size.
+    libdeflate_compressor *compressor = libdeflate_alloc_compressor(6);
+    Stream() = default;
+    ~Stream() { libdeflate_free_compressor(compressor); }
     Stream(const Stream &) = delete;
     Stream &operator=(const Stream &) = delete;
 };
 
-Deflated deflate_whole(Stream &stream, const std::string &in)
+// zlib's rule for text, over the whole of `bytes`: none that text never holds (0 to 6, 14 to
+// 25, 28 to 31), and one at least that it does (tab, line feed, carriage return, 32 to 255).
+bool looks_like_text(std::string_view bytes)
+{
+    constexpr std::uint32_t kNeverText = 0xf3ffc07f;
+    bool text = false;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 && ((kNeverText >> b) & 1U) != 0)
+            return false;
+        text = text || b >= 32 || b == '\t' || b == '\n' || b == '\r';
+    }
+    return text;
+}
+
+Deflated deflate_whole(const Stream &stream, const std::string &in)
 {
     Deflated out;
     out.size = in.size();
-    const auto *bytes = reinterpret_cast<const Bytef *>(in.data());
-    out.crc = static_cast<std::uint32_t>(crc32_z(crc32(0, nullptr, 0), bytes, in.size()));
-    z_stream &z = stream.z;
-    if (!stream.ready || deflateReset(&z) != Z_OK) {
+    out.crc = libdeflate_crc32(0, in.data(), in.size());
+    if (stream.compressor == nullptr) {
         out.fault = kNoMemory;
         return out;
     }
-    // Enough room for deflate to finish in one call; the pieces are small enough for its
-    // counts.
-    out.data.resize(deflateBound(&z, static_cast<uLong>(in.size())));
-    z.next_in = const_cast<Bytef *>(bytes);
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data.data());
-    z.avail_out = static_cast<uInt>(out.data.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+    out.data.resize(libdeflate_deflate_compress_bound(stream.compressor, in.size()));
+    const std::size_t size = libdeflate_deflate_compress(stream.compressor, in.data(), in.size(),
+                                                         out.data.data(), out.data.size());
+    // The bound leaves room for any data.
+    if (size == 0 && !in.empty())
         out.fault = kNoMemory;
-    out.data.resize(z.total_out);
-    out.attributes = z.data_type == Z_TEXT ? 1 : 0;
+    out.data.resize(size);
+    out.attributes = looks_like_text(in) ? 1 : 0;
     return out;
 }
 

@@ -9,12 +9,13 @@
 #include <thread>
 #include <vector>
 
-/// An entry's data deflated whole, as ZipWriter::begin deflates an entry: the same bytes.
+/// An entry's data deflated whole, at zlib's default level, by libdeflate: the same bytes on
+/// every platform and for any number of threads.
 struct Deflated {
     std::string data;            ///< raw deflate, as a zip entry holds it
     std::uint64_t size = 0;      ///< of the data before
     std::uint32_t crc = 0;       ///< of the data before
-    unsigned attributes = 0;     ///< 1 where zlib found text, as ZipWriter marks it
+    unsigned attributes = 0;     ///< 1 where it looks like text, by zlib's rule over it all
     const char *fault = nullptr; ///< why it could not be deflated, if it could not
 };
 

@@ -678,6 +678,15 @@ const std::vector<ZipSource> kZipSources = {
      1,
      {native("pkg.zip/d.in") + ": leads through too many links: case left out"},
      {{"a", "b"}}},
+    // Each entry is read once, as it is copied: the last one damaged leaves nothing of the
+    // copies before it.
+    {"LastAnswerFailsItsChecksum",
+     {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "d"}, {"3.in", "e"},
+      {"3.ans", "spoilt", 0, true}},
+     2,
+     {native("pkg.zip/3.ans") + ": damaged: its data fails its CRC check: nothing written"},
+     {},
+     spoil_bytes},
     {"AnswerFailsItsChecksum",
      {{"1.in", "a"}, {"1.ans", "spoilt", 0, true}},
      2,
@@ -2801,6 +2810,26 @@ TEST(OutputRefresh, SameFoldersTypedAsFullPathsCopyNothing)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, "write " + native("upload/.caseconv-names") + ": cases 1 to 11" + kEol);
         EXPECT_EQ(copies(), was);
+    }
+}
+
+// A zip FOLDER into its folder OUT again, the zip made anew with an answer changed and its
+// entry damaged: refused, and OUT, its names file and .info and every time, as it was.
+TEST(OutputRefresh, ZipFolderDamagedLeavesOutAsItWas)
+{
+    TempDir dir;
+    write_test_zip(dir.path() / "pkg.zip", {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "d"}});
+    ASSERT_EQ(run_tool(dir.path(), "", {"-o", "up", "pkg.zip"}).status, 0);
+    const Snapshot was = snapshot(dir.path() / "up");
+    write_test_zip(dir.path() / "pkg.zip",
+                   {{"1.in", "a"}, {"1.ans", "b"}, {"2.in", "c"}, {"2.ans", "spoilt", 0, true}});
+    spoil_bytes(dir.path() / "pkg.zip");
+    for (const char *dry : {"-n", "-v"}) {
+        const ToolRun run = run_tool(dir.path(), "", {dry, "-o", "up", "pkg.zip"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, line(native("pkg.zip/2.ans") +
+                                ": damaged: its data fails its CRC check: nothing written"));
+        EXPECT_EQ(snapshot(dir.path() / "up"), was);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "zip_deflater.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,21 +54,30 @@ std::string zip_made(const fs::path &path, const std::function<void(ZipWriter &)
 
 } // namespace
 
-// An entry deflated whole, on threads or not, is the entry the writer makes of the same data
-// given in pieces: a zip of either kind, and one refreshed from it, are the same bytes.
-TEST(ZipDeflater, DeflatesAsTheWriterDoes)
+// Inflates raw deflate data as zlib reads it, another decoder than the one that made it.
+std::string inflated(const std::string &data, std::size_t size)
+{
+    std::string out(size + 1, '\0');
+    z_stream z{};
+    EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    (void)inflateEnd(&z);
+    return out;
+}
+
+// An entry deflated whole, on threads or not, reads back as its data, and the zip is the same
+// bytes however many threads made it, and on every platform: its CRC is pinned.
+TEST(ZipDeflater, DeflatesTheSameBytesOnAnyThreadsAndPlatform)
 {
     TempDir dir;
     const std::vector<std::string> data = contents();
-    const std::string streamed = zip_made(dir.path() / "streamed.zip", [&](ZipWriter &zip) {
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            const std::string name = std::to_string(i);
-            ASSERT_EQ(zip.begin(name.c_str(), 1600000000, data[i].size()), nullptr);
-            for (std::size_t at = 0; at < data[i].size(); at += 10000)
-                ASSERT_EQ(zip.write(std::string_view(data[i]).substr(at, 10000)), nullptr);
-            ASSERT_EQ(zip.end(), nullptr);
-        }
-    });
+    const std::vector<unsigned> text = {0, 1, 1, 1, 1, 1, 0, 0, 0};
+    std::string first;
     for (const unsigned threads : {0U, 1U, 3U}) {
         SCOPED_TRACE(threads);
         ZipDeflater deflater(threads);
@@ -77,6 +87,11 @@ TEST(ZipDeflater, DeflatesAsTheWriterDoes)
             for (std::size_t i = 0; i < data.size(); ++i) {
                 const Deflated deflated = deflater.take();
                 ASSERT_EQ(deflated.fault, nullptr);
+                EXPECT_EQ(deflated.size, data[i].size());
+                EXPECT_EQ(deflated.crc, crc32(0, reinterpret_cast<const Bytef *>(data[i].data()),
+                                              static_cast<uInt>(data[i].size())));
+                EXPECT_EQ(deflated.attributes, text[i]) << i;
+                EXPECT_TRUE(inflated(deflated.data, data[i].size()) == data[i]) << i;
                 ZipEntry entry;
                 entry.size = deflated.size;
                 entry.crc = deflated.crc;
@@ -89,6 +104,11 @@ TEST(ZipDeflater, DeflatesAsTheWriterDoes)
             EXPECT_EQ(deflater.waiting(), 0u);
             EXPECT_EQ(deflater.waiting_bytes(), 0u);
         });
-        EXPECT_TRUE(whole == streamed) << "the zips differ";
+        if (first.empty())
+            first = whole;
+        EXPECT_TRUE(whole == first) << "the zips differ";
     }
+    const auto crc = crc32(0, reinterpret_cast<const Bytef *>(first.data()),
+                           static_cast<uInt>(first.size()));
+    EXPECT_EQ(crc, 446995517u) << first.size() << " bytes, 1013971 on Linux x86-64";
 }
