@@ -20,14 +20,19 @@ std::vector<std::string> contents()
 {
     std::mt19937 random(7);
     std::string numbers;
-    while (numbers.size() < (3u << 20) / 2)
-        numbers += std::to_string(random()) + (random() % 8 == 0 ? "\n" : " ");
+    // One call at a time: the order two calls in one expression take is the compiler's.
+    while (numbers.size() < (3u << 20) / 2) {
+        numbers += std::to_string(random());
+        numbers += random() % 8 == 0 ? "\n" : " ";
+    }
     // Words again and again, in another order each time: the matches the compression level
     // decides on.
     static const char *const kWords[] = {"case", "answer", "input", "the", "of", "1000", "-1"};
     std::string words;
-    while (words.size() < 300000)
-        words += std::string(kWords[random() % 7]) + (random() % 10 == 0 ? "\n" : " ");
+    while (words.size() < 300000) {
+        words += kWords[random() % 7];
+        words += random() % 10 == 0 ? "\n" : " ";
+    }
     std::string noise(200000, '\0');
     for (char &c : noise)
         c = static_cast<char>(random());
@@ -110,5 +115,5 @@ TEST(ZipDeflater, DeflatesTheSameBytesOnAnyThreadsAndPlatform)
     }
     const auto crc = crc32(0, reinterpret_cast<const Bytef *>(first.data()),
                            static_cast<uInt>(first.size()));
-    EXPECT_EQ(crc, 446995517u) << first.size() << " bytes, 1013971 on Linux x86-64";
+    EXPECT_EQ(crc, 7108450u) << first.size() << " bytes, 1013984 on Linux x86-64";
 }
