@@ -79,7 +79,7 @@ bool look_for(ReaderContext &context, std::vector<Place> &places, const std::str
     bool inside = true;
     // The place that holds `path`, or places.size() for none.
     const auto there = [&](const std::string &path) {
-        for (std::uint8_t at = 0; at < places.size(); ++at) {
+        for (std::size_t at = 0; at < places.size(); ++at) {
             Place &place = places[at];
             std::string within;
             std::string name;
@@ -105,7 +105,7 @@ bool look_for(ReaderContext &context, std::vector<Place> &places, const std::str
                         set.insert(e.name);
             }
             if (set.contains(name))
-                return at;
+                return static_cast<std::uint8_t>(at);
         }
         return static_cast<std::uint8_t>(places.size());
     };
@@ -152,7 +152,7 @@ std::string first_of(const std::vector<std::string> &first, std::uint64_t total)
 
 // Takes `cases`, each of whose files is there, from the places look_for found them in, which
 // listed their folders. Cases of the same two folders one after another are taken together.
-void take_present(ReaderContext &context, std::vector<Place> &places,
+void take_present(ReaderContext &context, const std::vector<Place> &places,
                   const std::vector<Present> &cases)
 {
     struct Split {
@@ -178,10 +178,11 @@ void take_present(ReaderContext &context, std::vector<Place> &places,
                split[i].answer_folder == one.answer_folder;
              ++i)
             found.cases.push_back({0, split[i].input, split[i].answer});
-        Place &inputs = places[cases[first].input_at];
-        Place &answers = places[cases[first].answer_at];
-        context.take_from(found, one.input_folder, inputs.listed[one.input_folder], *inputs.files,
-                          one.answer_folder, answers.listed[one.answer_folder], *answers.files);
+        const Place &inputs = places[cases[first].input_at];
+        const Place &answers = places[cases[first].answer_at];
+        context.take_from(found, one.input_folder, inputs.listed.at(one.input_folder),
+                          *inputs.files, one.answer_folder, answers.listed.at(one.answer_folder),
+                          *answers.files);
     }
 }
 

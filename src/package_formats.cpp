@@ -255,20 +255,15 @@ bool holds_no_cases(std::string_view name)
 
 std::optional<std::string> halves_of(std::string_view a, std::string_view b)
 {
-    const auto split = [](std::string_view path, std::string_view &folder, std::string_view &name) {
-        const std::size_t cut = path.find_last_of(kPathSeparators);
-        folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
-        name = path.substr(cut == std::string_view::npos ? 0 : cut + 1);
-    };
-    std::string_view folder_a, name_a, folder_b, name_b;
-    split(a, folder_a, name_a);
-    split(b, folder_b, name_b);
-    if (folder_a != folder_b)
+    const std::string folder = folder_of(a);
+    if (folder != folder_of(b))
         return std::nullopt;
+    const std::string_view name_a = a.substr(folder == "." ? 0 : folder.size());
+    const std::string_view name_b = b.substr(folder == "." ? 0 : folder.size());
     for (const PackageFormat *f : package_formats())
         for (const auto &[input, answer] : f->folder_pairs)
             if (input != nullptr && ((name_a == input && name_b == answer) ||
                                      (name_a == answer && name_b == input)))
-                return tidy_path(folder_a.empty() ? "." : folder_a);
+                return tidy_path(folder);
     return std::nullopt;
 }

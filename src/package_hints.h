@@ -27,10 +27,6 @@ std::string package_hint(const std::vector<FolderEntry> &entries, std::string_vi
 /// where they typed the current folder as `typed`. Empty otherwise.
 std::string inside_package_hint(std::string_view typed);
 
-/// `folder` as the one FOLDER of a command a message offers: typed_word's, after "-- " where
-/// it begins with a dash.
-std::string typed_folder(std::string_view folder);
-
 /// Where the current folder, listed as `entries`, holds no case but has some below it: the
 /// package_hint where it is a package's root; the -o command of the package it lies in; else
 /// the first folder, one or two levels down and in natural order, that is a package's root,

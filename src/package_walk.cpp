@@ -98,8 +98,8 @@ class Walk final : public ReaderContext {
         if (!all && !found.empty())
             found.assign(1, *std::min_element(found.begin(), found.end(), less));
         std::sort(found.begin(), found.end(), less);
-        for (const std::string_view name : found)
-            first.push_back(join_path(path, name));
+        std::transform(found.begin(), found.end(), std::back_inserter(first),
+                       [&](std::string_view name) { return join_path(path, name); });
     }
 
     bool among_folders(const std::string &full) const;

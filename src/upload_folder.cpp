@@ -24,7 +24,6 @@ constexpr std::size_t kBatch = 1024;
 struct PendingCopy {
     const PackageFiles *files; ///< where its source is read
     std::string source;
-    std::string source_shown; ///< as messages show it
     std::string temp;
     std::string target;
     std::string shown;     ///< the copy as listed: "copy FROM TARGET"
@@ -182,9 +181,12 @@ class FolderSink final : public UploadSink {
             return;
         }
         std::vector<PendingCopy> copies;
+        std::vector<const CaseFile *> files;
         for (const PlannedFile &p : planned)
-            if (p.copy && p.file.files()->is_zip())
+            if (p.copy && p.file.files()->is_zip()) {
                 copies.push_back(pending(p.file));
+                files.push_back(&p.file);
+            }
         const char *fault = nullptr;
         std::string failed;
         each_source(copies, [&](auto first, auto last, const std::vector<const char *> &why) {
@@ -193,7 +195,7 @@ class FolderSink final : public UploadSink {
                     made_first_.insert(first->target);
                 } else if (fault == nullptr) {
                     fault = why[i];
-                    failed = first->source_shown;
+                    failed = files[static_cast<std::size_t>(first - copies.begin())]->shown();
                 }
             }
         });
@@ -287,7 +289,6 @@ class FolderSink final : public UploadSink {
         const std::string name = file.dotted();
         PendingCopy p{file.files(),
                       file.source(),
-                      file.shown(),
                       join_path(out_, std::string(kCopyPrefix).append(name)),
                       join_path(out_, name),
                       {},

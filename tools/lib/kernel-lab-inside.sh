@@ -2,14 +2,14 @@
 # Runs inside the kernel lab's virtual machine (see tools/check-kernel-lab): mounts each file
 # system through the VM's own kernel, runs the tests there with TMPDIR inside the mount, and
 # checks the system calls a rename takes. Prints one line per file system, its name first.
-# The servers it starts end with the VM.
+# The file systems are checked side by side, each suite a process of its own: under TCG each
+# of the VM's CPUs is a thread of the host's. The servers it starts end with the VM.
 # Usage: kernel-lab-inside.sh TESTS TOOL FILTER
 set -uo pipefail
 . "$(dirname "$0")/filesystem-tests.sh"
 tests=$1 tool=$2 filter=$3
 lab=/run/lab
 mkdir -p "$lab"
-failed=()
 
 ip link set lo up
 echo "kernel lab: Linux $(uname -r), Samba $(smbd --version | sed "s/^Version //")"
@@ -23,21 +23,28 @@ rename_way() { # folder
     echo in >"$d/01.in"
     echo ans >"$d/01.ans"
     (cd "$d" && echo 1 | strace -f -qq -e trace=renameat2,link,unlink,rename,lstat,newfstatat \
-        -o "$lab/trace" "$tool")
-    grep -E '"(\.1|01)\.in"' "$lab/trace" | awk '/(rename|link)[a-z0-9]*\(/ { on = 1 } on' |
+        -o "$d.trace" "$tool")
+    grep -E '"(\.1|01)\.in"' "$d.trace" | awk '/(rename|link)[a-z0-9]*\(/ { on = 1 } on' |
         sed -E 's/^[0-9]+ +//; s/^([a-z0-9]+)\(.*\) += (-?[0-9]+)( ([A-Z]+))?.*/\1 = \2\3/; s/ \(.*//' |
         paste -sd, | sed 's/,/, /g'
-    rm -rf "$d"
+    rm -rf "$d" "$d.trace"
 }
 
-# Runs the tests and the rename check on a mounted file system, and prints its line.
+# Runs the tests and the rename check on a mounted file system into its line, $lab/NAME.line,
+# and marks it $lab/NAME.failed where either fails.
 check() { # name, folder, expected start of a rename's calls
     local line way ok=true
-    line=$(run_filesystem_tests "$1" "$2" "$tests" "$filter" "$lab/$1.log") || ok=false
+    line=$(run_filesystem_tests "$1" "$2" "$tests" "$filter" "$lab/$1.log" 2>"$lab/$1.err") || ok=false
     way=$(rename_way "$2")
-    echo "$line; a rename: $way"
-    grep -q "^$3" <<<"$way" || { echo "$1: a rename should start with $3" >&2; ok=false; }
-    $ok || failed+=("$1")
+    echo "$line; a rename: $way" >"$lab/$1.line"
+    grep -q "^$3" <<<"$way" || { echo "$1: a rename should start with $3" >>"$lab/$1.err"; ok=false; }
+    $ok || touch "$lab/$1.failed"
+}
+
+# A file system that could not be made or mounted.
+cannot() { # name
+    echo "$1: could not be made or mounted" >"$lab/$1.line"
+    touch "$lab/$1.failed"
 }
 
 atomic="renameat2 = 0"
@@ -46,21 +53,21 @@ linked="renameat2 = -1 EINVAL, link = 0, unlink = 0"
 local_fs() { # name, mkfs command, mount type, mount options
     local img=$lab/$1.img mnt=$lab/$1
     truncate -s 64M "$img"
-    $2 "$img" >"$lab/$1.mkfs.log" 2>&1 || { cat "$lab/$1.mkfs.log" >&2; failed+=("$1"); return; }
+    $2 "$img" >"$lab/$1.mkfs.log" 2>&1 || { cat "$lab/$1.mkfs.log" >&2; cannot "$1"; return; }
     mkdir -p "$mnt"
-    mount -t "$3" -o "loop${4:+,$4}" "$img" "$mnt" || { failed+=("$1"); return; }
+    mount -t "$3" -o "loop${4:+,$4}" "$img" "$mnt" || { cannot "$1"; return; }
     check "$1" "$mnt" "$atomic"
     umount "$mnt"
     rm -f "$img"
 }
 
 # utf8, as desktops mount a USB stick: names in any script.
-local_fs vfat "mkfs.vfat -F 32" vfat utf8
-local_fs exfat mkfs.exfat exfat
-local_fs ntfs3 "mkntfs -Q -F" ntfs3
+local_fs vfat "mkfs.vfat -F 32" vfat utf8 &
+local_fs exfat mkfs.exfat exfat &
+local_fs ntfs3 "mkntfs -Q -F" ntfs3 &
 
 # NFS: a tmpfs exported by the VM's kernel server, mounted over the loopback.
-mkdir -p "$lab/export" "$lab/nfs"
+mkdir -p "$lab/export" "$lab/nfs3" "$lab/nfs4.2"
 mount -t tmpfs tmpfs "$lab/export"
 mount -t nfsd nfsd /proc/fs/nfsd
 # fsid=0 makes the export NFSv4's root, as the VM's own root (9p) cannot be exported.
@@ -77,19 +84,16 @@ for vers in 3 4.2; do
     [ "$vers" != 3 ] || opts="$opts,nolock"
     export=$lab/export
     [ "$vers" = 3 ] || export=/
-    if mount -t nfs -o "$opts" "127.0.0.1:$export" "$lab/nfs"; then
-        check "nfs$vers" "$lab/nfs" "$linked"
-        umount "$lab/nfs"
+    if mount -t nfs -o "$opts" "127.0.0.1:$export" "$lab/nfs$vers"; then
+        (check "nfs$vers" "$lab/nfs$vers" "$linked"; umount "$lab/nfs$vers") &
     else
-        failed+=("nfs$vers")
+        cannot "nfs$vers"
     fi
 done
-rpc.nfsd 0
-exportfs -ua
 
 # SMB 3.1.1: a tmpfs shared by the VM's Samba, mounted by the kernel's cifs client, with the
 # SMB3 unix extensions and without them.
-mkdir -p "$lab/share" "$lab/smb"
+mkdir -p "$lab/share" "$lab/smb-unix" "$lab/smb-nounix"
 mount -t tmpfs tmpfs "$lab/share"
 cat >/etc/samba/smb.conf <<EOF
 [global]
@@ -117,14 +121,20 @@ for _ in $(seq 150); do
     sleep 0.2
 done
 for unix in unix nounix; do
-    if mount -t cifs //127.0.0.1/lab "$lab/smb" -o "vers=3.1.1,username=root,password=$password,$unix"; then
-        check "smb3 ($unix)" "$lab/smb" "$atomic"
-        umount "$lab/smb"
+    if mount -t cifs //127.0.0.1/lab "$lab/smb-$unix" -o "vers=3.1.1,username=root,password=$password,$unix"; then
+        (check "smb3 ($unix)" "$lab/smb-$unix" "$atomic"; umount "$lab/smb-$unix") &
     else
-        failed+=("smb3 ($unix)")
+        cannot "smb3 ($unix)"
     fi
 done
 
+wait
+failed=()
+for name in vfat exfat ntfs3 nfs3 nfs4.2 "smb3 (unix)" "smb3 (nounix)"; do
+    cat "$lab/$name.line" 2>/dev/null || echo "$name: no line"
+    [ ! -s "$lab/$name.err" ] || cat "$lab/$name.err" >&2
+    [ ! -e "$lab/$name.failed" ] && [ -e "$lab/$name.line" ] || failed+=("$name")
+done
 if ((${#failed[@]})); then
     echo "kernel lab: failed on ${failed[*]}" >&2
     exit 1
