@@ -16,7 +16,7 @@ run_filesystem_tests() { # name, folder, suite, filter, log
     echo "$1: ${passed:-0} passed, ${failed:-0} failed, in $((SECONDS - start)) s"
     [ "$status" = 0 ] && [ -n "$passed" ] && return 0
     if [ -n "$passed" ] || [ "$failed" != 0 ]; then
-        grep -E '^\[  FAILED|Failure|Expected|Which is|actual' "$5" | head -40 >&2
+        grep -E '^\[  FAILED|Failure|Expected|Which is|actual|exception' "$5" | head -40 >&2
     else
         tail -20 "$5" >&2
     fi
