@@ -13,6 +13,7 @@ extern const PackageFormat kPolygon;
 extern const PackageFormat kTps;
 extern const PackageFormat kDmoj;
 extern const PackageFormat kUoj;
+extern const PackageFormat kJutge;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -21,8 +22,8 @@ extern const PackageFormat kByName;
 const std::vector<const PackageFormat *> &package_formats()
 {
     static const std::vector<const PackageFormat *> formats = {
-        &kKattis,        &kPolygon,       &kTps,   &kDmoj, &kUoj, &kSideBySide,
-        &kNumberedTests, &kNumberedNames, &kByName};
+        &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
+        &kJutge,       &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }
 

@@ -542,6 +542,13 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "contest", "contest",
          "holds no cases: .info not written; aplusb is a problem package: caseconv -o upload "
          "aplusb makes its upload"},
+        // A Jutge problem, from above and from its root.
+        {{"--all"}, "", "judge", "judge",
+         "holds no cases: .info not written; x.pbm is a problem package: caseconv -o upload "
+         "x.pbm makes its upload"},
+        {{"--all"}, "", "judge/x.pbm", "judge/x.pbm",
+         "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
+         "upload"},
         // A command as the shell must be given it.
         {{"--all"}, "", "spaced", "spaced",
 #ifdef _WIN32
@@ -566,6 +573,10 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         write_file((fs::create_directories(task / "tests"), task / "problem.json"),
                    R"({"name": "aplusb"})");
         make_named(task / "tests", {{"0-01.in", "0-01.out"}});
+        fs::create_directories(top.path() / "judge" / "x.pbm");
+        write_file(top.path() / "judge" / "x.pbm" / "handler.yml", "handler: std\n");
+        write_file(top.path() / "judge" / "x.pbm" / "sample.inp", "1");
+        write_file(top.path() / "judge" / "x.pbm" / "sample.cor", "1");
         fs::create_directories(top.path() / "spaced" / "my task" / "data" / "secret");
         write_file(top.path() / "spaced" / "my task" / "problem.yaml", "name: x");
         make_named(top.path() / "spaced" / "my task" / "data" / "secret", {{"1.in", "1.ans"}});

@@ -488,8 +488,8 @@ const std::string kNotOurs = "somebody's file";
 // What "no case to copy" says -o reads.
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
-    "init.yml lists; the tests problem.conf counts; input/ with output/, in/ with out/, test_in/ "
-    "with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
+    "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; input/ with output/, "
+    "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
 // Files that hold their own paths, as typed with '/'.
 void make_files(const fs::path &d, const std::vector<std::string> &paths)
@@ -1249,6 +1249,29 @@ const std::vector<Package> kPackages = {
      {"write " + native("upload/.caseconv-names") + ": cases 1 to 1",
       "copy " + native("p/b.1.out") + " " + native("upload/.1.out"), "write .info: 1, 1000"},
      true, {}, true},
+    // The judge's driver runs the samples first, each part in text order; the toolkit's
+    // files beside are no cases.
+    {"Jutge",
+     [](const fs::path &d) {
+         write_file(d / "handler.yml", "handler: std\n");
+         make_files(d, {"sample2.inp", "sample2.cor", "sample10.inp", "sample10.cor", "b.inp",
+                        "b.cor", "a10.inp", "a10.cor", "a9.inp", "a9.cor", "solution.cc",
+                        "problem.ca.tex"});
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         return upload({made("sample10.inp", "sample10.cor"), made("sample2.inp", "sample2.cor"),
+                        made("a10.inp", "a10.cor"), made("a9.inp", "a9.cor"),
+                        made("b.inp", "b.cor")});
+     }},
+    {"JutgeInputWithoutAnswer",
+     [](const fs::path &d) {
+         write_file(d / "handler.yml", "handler: std\n");
+         make_files(d, {"sample.inp", "sample.cor", "big.inp"});
+     },
+     {"-o", "upload"}, "upload", 2,
+     {"big.inp: has no answer big.cor, which a Jutge problem gives every input: nothing written"},
+     nullptr},
     {"DmojFilesBeside",
      [](const fs::path &d) {
          make_files(d, {"2.in", "2.out", "10.in", "10.out", "extra.in", "extra.out"});

@@ -204,8 +204,8 @@ TEST(FormatTable, ListsWhatItReads)
 {
     EXPECT_EQ(layouts_read(),
               "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
-              "tests problem.conf counts; input/ with output/, in/ with out/, test_in/ with "
-              "test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
+              "tests problem.conf counts; NAME.inp with NAME.cor; input/ with output/, in/ with "
+              "out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
 }
 
 } // namespace
