@@ -5,7 +5,7 @@
 #include "stdout_file.h"
 #include "system_reason.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,11 +75,11 @@ public:
     {
         crcs.assign(paths.size(), std::nullopt);
         on_every_core(paths.size(), [&](std::size_t i) {
-            uLong crc = crc32(0, nullptr, 0);
+            std::uint32_t crc = 0;
             if (read_through(std::string(paths[i]).c_str(), [&](std::string_view bytes) {
-                    crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()), bytes.size());
+                    crc = libdeflate_crc32(crc, bytes.data(), bytes.size());
                 }))
-                crcs[i] = static_cast<std::uint32_t>(crc);
+                crcs[i] = crc;
         });
     }
 
