@@ -32,9 +32,9 @@ rename_way() { # folder
 
 # Runs the tests and the rename check on a mounted file system into its line, $lab/NAME.line,
 # and marks it $lab/NAME.failed where either fails.
-check() { # name, folder, expected start of a rename's calls
+check() { # name, folder, expected start of a rename's calls[, more rows left out]
     local line way ok=true
-    line=$(run_filesystem_tests "$1" "$2" "$tests" "$filter" "$lab/$1.log" 2>"$lab/$1.err") || ok=false
+    line=$(run_filesystem_tests "$1" "$2" "$tests" "$filter${4:-}" "$lab/$1.log" 2>"$lab/$1.err") || ok=false
     way=$(rename_way "$2")
     echo "$line; a rename: $way" >"$lab/$1.line"
     grep -q "^$3" <<<"$way" || { echo "$1: a rename should start with $3" >>"$lab/$1.err"; ok=false; }
@@ -120,9 +120,14 @@ for _ in $(seq 150); do
     (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
     sleep 0.2
 done
+# The packages' rows copy into OUT as OutputPosix's rows do, which run here; on SMB they took
+# seventeen minutes of the VM under TCG, twice the next file system's. Without unix extensions
+# a refresh there copied every case again: the copies' times did not stay those the run gave
+# them (README.md says so).
+smb_left_out=":Kinds/Packages.*"
 for unix in unix nounix; do
     if mount -t cifs //127.0.0.1/lab "$lab/smb-$unix" -o "vers=3.1.1,username=root,password=$password,$unix"; then
-        (check "smb3 ($unix)" "$lab/smb-$unix" "$atomic"; umount "$lab/smb-$unix") &
+        (check "smb3 ($unix)" "$lab/smb-$unix" "$atomic" "$smb_left_out"; umount "$lab/smb-$unix") &
     else
         cannot "smb3 ($unix)"
     fi
