@@ -123,7 +123,7 @@ done
 # The packages' rows copy into OUT as OutputPosix's rows do, which run here; on SMB they took
 # seventeen minutes of the VM under TCG, twice the next file system's. Without unix extensions
 # a refresh there copied every case again: the copies' times did not stay those the run gave
-# them (README.md says so).
+# them (docs/guarantees.md says so).
 smb_left_out=":Kinds/Packages.*"
 for unix in unix nounix; do
     if mount -t cifs //127.0.0.1/lab "$lab/smb-$unix" -o "vers=3.1.1,username=root,password=$password,$unix"; then
