@@ -13,7 +13,6 @@
 #include <array>
 #include <iterator>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -180,11 +179,14 @@ class FolderSink final : public UploadSink {
             (void)verify_planned(planned, outcome);
             return;
         }
+        // A case's paths are held once for each: memory grows with the cases, a few hundred
+        // bytes a file.
         std::vector<PendingCopy> copies;
         std::vector<const CaseFile *> files;
+        made_first_.assign(planned.size(), false);
         for (const PlannedFile &p : planned)
             if (p.copy && p.file.files()->is_zip()) {
-                copies.push_back(pending(p.file));
+                copies.push_back(pending(p.file, false));
                 files.push_back(&p.file);
             }
         const char *fault = nullptr;
@@ -192,7 +194,7 @@ class FolderSink final : public UploadSink {
         each_source(copies, [&](auto first, auto last, const std::vector<const char *> &why) {
             for (std::size_t i = 0; first != last; ++first, ++i) {
                 if (why[i] == nullptr) {
-                    made_first_.insert(first->target);
+                    made_first_[files[static_cast<std::size_t>(first - copies.begin())]->index()] = true;
                 } else if (fault == nullptr) {
                     fault = why[i];
                     failed = files[static_cast<std::size_t>(first - copies.begin())]->shown();
@@ -202,9 +204,9 @@ class FolderSink final : public UploadSink {
         if (fault == nullptr)
             return;
         // Nothing of OUT is left changed: the copies made go, and an OUT this run made.
-        for (const PendingCopy &p : copies)
-            if (made_first_.contains(p.target))
-                (void)remove_file(p.temp.c_str());
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            if (made_first_[files[i]->index()])
+                (void)remove_file(copies[i].temp.c_str());
         made_first_.clear();
         if (!existed_)
             (void)remove_empty_folder(out_);
@@ -215,8 +217,8 @@ class FolderSink final : public UploadSink {
     {
         if (!planned.copy)
             return;
-        PendingCopy p = pending(planned.file);
-        p.made = made_first_.contains(p.target);
+        PendingCopy p = pending(planned.file, true);
+        p.made = planned.file.index() < made_first_.size() && made_first_[planned.file.index()];
         if (options_.dry_run) {
             if (report_step(p.shown, {Outcome::renames, nullptr}, options_))
                 outcome.failed();
@@ -283,8 +285,9 @@ class FolderSink final : public UploadSink {
                            "nothing copied; -o takes an empty folder, or one it made");
     }
 
-    // The copy of `file` to make, under its temporary name, then its dotted one.
-    PendingCopy pending(const CaseFile &file) const
+    // The copy of `file` to make, under its temporary name, then its dotted one; its line where
+    // it is `listed`.
+    PendingCopy pending(const CaseFile &file, bool listed) const
     {
         const std::string name = file.dotted();
         PendingCopy p{file.files(),
@@ -293,7 +296,8 @@ class FolderSink final : public UploadSink {
                       join_path(out_, name),
                       {},
                       held_.has(file.of->shown.number, file.input)};
-        p.shown = copy_line(file, p.target);
+        if (listed)
+            p.shown = copy_line(file, p.target);
         return p;
     }
 
@@ -408,7 +412,7 @@ class FolderSink final : public UploadSink {
     /// The files this run copies, by number (none at 0), as copied_from_ holds them.
     std::vector<std::array<std::string, 2>> sources_;
     std::vector<PendingCopy> batch_;
-    std::unordered_set<std::string> made_first_; ///< the targets read_first made temporary files of
+    std::vector<bool> made_first_; ///< by a file's place in the upload: read_first made its copy
 };
 
 } // namespace
