@@ -170,25 +170,25 @@ FolderCases find_cases(const std::vector<FolderEntry> &entries, const CaseReadin
     return found;
 }
 
-namespace {
-
 bool is_case_file(const FolderEntry &e)
 {
     return e.name.front() != '.' && (e.kind == EntryKind::file || e.kind == EntryKind::link);
 }
 
-bool is_test_number(std::string_view name)
-{
-    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::unordered_set<std::string_view> case_files(const std::vector<FolderEntry> &entries)
+std::unordered_set<std::string_view> case_file_names(const std::vector<FolderEntry> &entries)
 {
     std::unordered_set<std::string_view> names;
     for (const FolderEntry &e : entries)
         if (is_case_file(e))
             names.insert(e.name);
     return names;
+}
+
+namespace {
+
+bool is_test_number(std::string_view name)
+{
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // Sorts the cases of `found` by their inputs' names, and the files left, by `less`.
@@ -205,7 +205,7 @@ template <typename Less> void sort_by_input(FolderCases &found, const Less &less
 FolderCases find_numbered_tests(const std::vector<FolderEntry> &entries)
 {
     FolderCases found;
-    const std::unordered_set<std::string_view> names = case_files(entries);
+    const std::unordered_set<std::string_view> names = case_file_names(entries);
     for (const FolderEntry &e : entries) {
         if (!is_case_file(e) || !is_test_number(e.name))
             continue;
@@ -225,7 +225,7 @@ bool holds_numbered_tests(const std::vector<FolderEntry> &entries)
     if (std::none_of(entries.begin(), entries.end(),
                      [](const FolderEntry &e) { return is_test_number(e.name); }))
         return false;
-    const std::unordered_set<std::string_view> names = case_files(entries);
+    const std::unordered_set<std::string_view> names = case_file_names(entries);
     return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry &e) {
         return is_case_file(e) && is_test_number(e.name) && names.contains(e.name + ".a");
     });
@@ -268,7 +268,7 @@ std::string_view numbered_input_number(std::string_view name)
 FolderCases find_numbered_names(const std::vector<FolderEntry> &entries)
 {
     FolderCases found;
-    const std::unordered_set<std::string_view> names = case_files(entries);
+    const std::unordered_set<std::string_view> names = case_file_names(entries);
     for (const FolderEntry &e : entries) {
         std::string_view stem;
         std::string_view number;
@@ -304,7 +304,7 @@ bool holds_numbered_names(const std::vector<FolderEntry> &entries)
             return split_numbered_input(e.name, stem, number);
         }))
         return false;
-    const std::unordered_set<std::string_view> names = case_files(entries);
+    const std::unordered_set<std::string_view> names = case_file_names(entries);
     return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry &e) {
         if (!is_case_file(e) || !split_numbered_input(e.name, stem, number))
             return false;
@@ -327,7 +327,7 @@ FolderCases find_side_by_side(const std::vector<FolderEntry> &inputs,
                               std::string_view answers_shown, NameOrder order)
 {
     FolderCases found;
-    const std::unordered_set<std::string_view> names = case_files(answers);
+    const std::unordered_set<std::string_view> names = case_file_names(answers);
     for (const FolderEntry &e : inputs) {
         if (!is_case_file(e))
             continue;

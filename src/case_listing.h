@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 /// One case of a folder named otherwise: `input` is NAME.in, `answer` NAME.ans or NAME.out.
@@ -42,6 +43,12 @@ struct CaseReading {
 /// a lone .out among them, is no concern of the run. Cases and files left are in
 /// `reading.order` of their names.
 FolderCases find_cases(const std::vector<FolderEntry> &entries, const CaseReading &reading = {});
+
+/// Whether `e` may be a case's file: a file or a symbolic link, its name beginning with no dot.
+bool is_case_file(const FolderEntry &e);
+
+/// The names of `entries` that is_case_file takes.
+std::unordered_set<std::string_view> case_file_names(const std::vector<FolderEntry> &entries);
 
 /// Finds tests numbered as in a folder of Polygon tests among `entries`: N, digits alone, with
 /// its answer N.a, each a file or a symbolic link, in the order of N. An N without its N.a is

@@ -1,6 +1,7 @@
 // A Jutge problem: a folder with handler.yml, each case NAME.inp with its answer NAME.cor, run
 // as the judge's driver runs them: the names beginning with "sample" first, each part sorted
 // as text.
+#include "case_listing.h"
 #include "package_format.h"
 #include "run_common.h"
 
@@ -11,17 +12,13 @@ namespace {
 
 bool is_input(const FolderEntry &e)
 {
-    return e.name.front() != '.' && e.name.size() > 4 && e.name.ends_with(".inp") &&
-           (e.kind == EntryKind::file || e.kind == EntryKind::link);
+    return is_case_file(e) && e.name.size() > 4 && e.name.ends_with(".inp");
 }
 
 void read_jutge(ReaderContext &context, FormatRoot &root)
 {
     context.note_first_file(root.path, root.entries);
-    std::unordered_set<std::string_view> files;
-    for (const FolderEntry &e : root.entries)
-        if (e.kind == EntryKind::file || e.kind == EntryKind::link)
-            files.insert(e.name);
+    const std::unordered_set<std::string_view> files = case_file_names(root.entries);
     FolderCases found;
     for (const FolderEntry &e : root.entries) {
         if (!is_input(e))
