@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -118,16 +119,22 @@ public:
         reading = false;
         if (const char *reason = start(stamp.size, unix_seconds(stamp)))
             return reason;
-        static char buffer[1 << 20];
+        // The thread's own, for reads on many threads at once, and no larger than the files
+        // it has read need: one more byte than the size finds the end in one read.
+        thread_local std::vector<char> buffer;
+        constexpr std::uint64_t kMostBuffer = 1 << 20;
+        const auto wanted = static_cast<std::size_t>(std::min(stamp.size + 1, kMostBuffer));
+        if (buffer.size() < wanted)
+            buffer.resize(wanted);
         for (;;) {
-            const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+            const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
             if (n == 0 && std::ferror(file) != 0) {
                 reading = true;
                 return system_reason(stream_error_code());
             }
             if (n == 0)
                 return nullptr;
-            if (const char *reason = take(std::string_view(buffer, n)))
+            if (const char *reason = take(std::string_view(buffer.data(), n)))
                 return reason;
         }
     }

@@ -54,10 +54,16 @@ inline bool write_all(int fd, std::string_view text)
 inline constexpr int kNotRegular = -2;
 
 // Opens `path` to read where it is a regular file, with `st` filled: never a FIFO waited on,
-// never a link followed. The descriptor; -1 with errno set on a failure, or kNotRegular.
+// never a link followed, and where the system allows, its access time left as it was (a
+// package and an upload read are left exactly as they were). The descriptor; -1 with errno
+// set on a failure, or kNotRegular.
 inline int open_regular(const char *path, struct stat &st)
 {
-    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, kFlags | O_NOATIME);
+    // Only the file's owner may keep its access time.
+    if (fd < 0 && errno == EPERM)
+        fd = open(path, kFlags);
     if (fd < 0)
         return errno == ENXIO ? kNotRegular : -1;
     if (fstat(fd, &st) != 0) {

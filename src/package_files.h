@@ -14,7 +14,8 @@
 
 /// Where -o reads a package's files: the folders on the disk, or a zip read as the folder it
 /// holds. Paths are those a walk makes from the folder given, joined by join_path. Nothing
-/// here is safe to call from two threads at once but list, is_folder and stamps on the disk.
+/// here is safe to call from two threads at once but list, is_folder, stamps and read on the
+/// disk.
 class PackageFiles {
 public:
     virtual ~PackageFiles() = default;

@@ -229,6 +229,7 @@ const char *ZipReader::list(const std::function<bool(ZipEntry &)> &each)
     if (!ends_whole(io_->file, zip_))
         return io_->fault != nullptr ? io_->fault : kNotAZip;
     unz_global_info64 global{};
+    close_entry();
     at_known_ = false;
     int code = unzGetGlobalInfo64(zip_, &global);
     if (code == UNZ_OK)
@@ -261,6 +262,7 @@ bool ZipReader::is_at(std::uint64_t directory_at, std::uint64_t number) const
 
 int ZipReader::go_to(std::uint64_t directory_at, std::uint64_t number)
 {
+    close_entry();
     if (is_at(directory_at, number))
         return UNZ_OK;
     at_known_ = false;
@@ -338,42 +340,77 @@ bool overlaps(std::map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> &
 
 } // namespace
 
-const char *ZipReader::read(const ZipEntry &entry,
-                            const std::function<const char *(std::string_view)> &take)
+const char *ZipReader::open_entry(const ZipEntry &entry)
 {
+    close_entry();
     if (const char *reason = unread_method(entry))
         return reason;
     if (zip_ == nullptr || go_to(entry.directory_at, entry.number) != UNZ_OK ||
         unzOpenCurrentFile(zip_) != UNZ_OK)
         return io_->fault != nullptr ? io_->fault : kNotAZip;
-    const std::uint64_t start = unzGetCurrentFileZStreamPos64(zip_);
-    if (overlaps(read_, start, entry)) {
-        (void)unzCloseCurrentFile(zip_);
+    opened_ = true;
+    opened_size_ = entry.size;
+    opened_read_ = 0;
+    opened_start_ = unzGetCurrentFileZStreamPos64(zip_);
+    if (overlaps(read_, opened_start_, entry)) {
+        close_entry();
         return kOverlaps;
     }
-    if (inflates_whole(entry)) {
-        (void)unzCloseCurrentFile(zip_);
-        return read_whole(entry, start, take);
+    return nullptr;
+}
+
+const char *ZipReader::read_some(char *buffer, std::size_t size, std::size_t &got)
+{
+    got = 0;
+    if (!opened_)
+        return kNotAZip;
+    const int n = unzReadCurrentFile(zip_, buffer,
+                                     static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+    if (n < 0) {
+        close_entry();
+        return io_->fault != nullptr ? io_->fault : kNotAZip;
     }
-    static char buffer[1 << 20];
-    std::uint64_t total = 0;
-    const char *reason = nullptr;
-    for (;;) {
-        const int n = unzReadCurrentFile(zip_, buffer, sizeof buffer);
-        if (n < 0)
-            reason = io_->fault != nullptr ? io_->fault : kNotAZip;
-        if (n <= 0 || reason != nullptr)
-            break;
-        total += static_cast<unsigned>(n);
-        reason = take(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (n > 0 || size == 0) {
+        got = static_cast<std::size_t>(n);
+        opened_read_ += got;
+        return nullptr;
     }
     // The CRC is checked only where all the data was read: a short entry is damaged too.
+    opened_ = false;
     const int closed = unzCloseCurrentFile(zip_);
-    if (reason != nullptr)
-        return reason;
     if (closed == UNZ_CRCERROR)
         return kWrongChecksum;
-    return closed != UNZ_OK || total != entry.size ? kNotAZip : nullptr;
+    return closed != UNZ_OK || opened_read_ != opened_size_ ? kNotAZip : nullptr;
+}
+
+void ZipReader::close_entry()
+{
+    if (opened_)
+        (void)unzCloseCurrentFile(zip_);
+    opened_ = false;
+}
+
+const char *ZipReader::read(const ZipEntry &entry,
+                            const std::function<const char *(std::string_view)> &take)
+{
+    if (const char *reason = open_entry(entry))
+        return reason;
+    if (inflates_whole(entry)) {
+        close_entry();
+        return read_whole(entry, opened_start_, take);
+    }
+    static char buffer[1 << 20];
+    for (;;) {
+        std::size_t n = 0;
+        if (const char *reason = read_some(buffer, sizeof buffer, n))
+            return reason;
+        if (n == 0)
+            return nullptr;
+        if (const char *reason = take(std::string_view(buffer, n))) {
+            close_entry();
+            return reason;
+        }
+    }
 }
 
 const char *ZipReader::read_whole(const ZipEntry &entry, std::uint64_t start,

@@ -87,6 +87,16 @@ public:
     const char *read(const ZipEntry &entry,
                      const std::function<const char *(std::string_view)> &take);
 
+    /// Opens `entry`, one of list's, for read_some to give its data in pieces, the entry
+    /// opened before given up. Returns nullptr, or the reason, as read's.
+    const char *open_entry(const ZipEntry &entry);
+    /// Reads up to `size` bytes of the entry opened into `buffer`, `got` of them: none at its
+    /// end, where it is checked against its size and CRC and given up. Returns nullptr, or
+    /// the reason, as read's; the entry is given up then too.
+    const char *read_some(char *buffer, std::size_t size, std::size_t &got);
+    /// Gives up the entry opened, where one is, read to its end or not.
+    void close_entry();
+
     /// Reads `entry`'s data as the zip stores it, compressed, each piece to `take` in order.
     /// Returns nullptr, or the first reason: `take`'s, the system's, or kNotAZip.
     const char *read_stored(const ZipEntry &entry,
@@ -101,6 +111,12 @@ private:
     /// goes there once.
     ZipEntry at_;
     bool at_known_ = false;
+    /// The entry open_entry opened: whether one is, its size, what was read of it, and where
+    /// its data starts.
+    bool opened_ = false;
+    std::uint64_t opened_size_ = 0;
+    std::uint64_t opened_read_ = 0;
+    std::uint64_t opened_start_ = 0;
     /// Reads `entry`, whose data starts at `start`, inflated whole, as read does.
     const char *read_whole(const ZipEntry &entry, std::uint64_t start,
                            const std::function<const char *(std::string_view)> &take);
