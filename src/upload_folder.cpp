@@ -86,6 +86,32 @@ void look_at_both_sides(const char *out, const std::vector<CaseFile> &files,
     }
 }
 
+} // namespace
+
+UploadNames upload_names(const Package &package, const std::string &out_full)
+{
+    UploadNames names;
+    std::vector<NamedCase> numbered;
+    std::transform(package.cases.begin(), package.cases.end(), std::back_inserter(numbered),
+                   [](const UploadCase &c) { return c.shown; });
+    std::vector<std::string> folders(package.roots.size());
+    std::transform(package.roots.begin(), package.roots.end(), folders.begin(),
+                   [&](const std::string &root) { return relative_path(out_full, root); });
+    std::string here;
+    (void)resolve_path(".", here);
+    names.origin = upload_origin(folders, relative_path(out_full, here));
+    names.text = format_upload_names(names.origin, numbered, kLineEnd);
+    names.sources.assign(1, {});
+    std::transform(numbered.begin(), numbered.end(), std::back_inserter(names.sources),
+                   [&](const NamedCase &c) {
+                       return std::array{path_from_out(names.origin.started, c.input, out_full),
+                                         path_from_out(names.origin.started, c.answer, out_full)};
+                   });
+    return names;
+}
+
+namespace {
+
 class FolderSink final : public UploadSink {
   public:
     FolderSink(const char *out, const RunOptions &options) : out_(out), options_(options) {}
@@ -97,24 +123,12 @@ class FolderSink final : public UploadSink {
             outcome.refuse(std::string("cannot make ") + out_, reason);
             return;
         }
-        std::vector<NamedCase> numbered;
-        std::transform(package.cases.begin(), package.cases.end(), std::back_inserter(numbered),
-                       [](const UploadCase &c) { return c.shown; });
         out_full_ = full_path_of(out_, existed_);
-        std::vector<std::string> folders(package.roots.size());
-        std::transform(package.roots.begin(), package.roots.end(), folders.begin(),
-                       [&](const std::string &root) { return relative_path(out_full_, root); });
-        std::string here;
-        (void)resolve_path(".", here);
-        origin_ = upload_origin(folders, relative_path(out_full_, here));
-        names_ = format_upload_names(origin_, numbered, kLineEnd);
-        count_ = static_cast<int>(numbered.size());
-        sources_.assign(1, {});
-        std::transform(numbered.begin(), numbered.end(), std::back_inserter(sources_),
-                       [&](const NamedCase &c) {
-                           return std::array{path_from_out(origin_.started, c.input, out_full_),
-                                             path_from_out(origin_.started, c.answer, out_full_)};
-                       });
+        UploadNames names = upload_names(package, out_full_);
+        origin_ = std::move(names.origin);
+        sources_ = std::move(names.sources);
+        names_ = std::move(names.text);
+        count_ = static_cast<int>(package.cases.size());
         held_ = held_files({}, count_);
         if (existed_)
             claim_existing(outcome);

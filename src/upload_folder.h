@@ -1,9 +1,24 @@
 #pragma once
 
+#include "names_file.h"
+#include "package.h"
 #include "run_common.h"
 #include "upload_sink.h"
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
+
+/// What the names file of an upload folder whose full path is `out_full` keeps of `package`,
+/// written by a run started in the current folder: its text, where it was made from, and each
+/// case's files by number (none at 0), as paths from OUT.
+struct UploadNames {
+    std::string text;
+    UploadOrigin origin;
+    std::vector<std::array<std::string, 2>> sources;
+};
+UploadNames upload_names(const Package &package, const std::string &out_full);
 
 /// -o into the folder `out`, kept in step with the package: made, or empty, or made by this
 /// same command, however its FOLDERs were typed and from wherever. Its files are the dotted
