@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "all_cases.h"
+#include "check.h"
 #include "conversion.h"
 #include "folder.h"
 #include "output.h"
@@ -41,6 +42,8 @@ Request read_command_line(int argc, const char *const *argv)
             request.all = true;
         } else if (options && arg == "--restore") {
             request.restore = true;
+        } else if (options && arg == "--check") {
+            request.check = true;
         } else if (options && (arg == "-o" || arg == "--output")) {
             if (i + 1 == argc) {
                 request.action = Action::no_output;
@@ -73,6 +76,13 @@ Request read_command_line(int argc, const char *const *argv)
     if (request.folders.size() > 1 && request.output == nullptr) {
         request.action = Action::too_many_folders;
         request.word = request.folders[1];
+    } else if (request.check && (request.dry_run || request.restore || request.all)) {
+        request.action = Action::two_modes;
+        request.word = request.dry_run ? "--check and -n" : request.restore ? "--check and --restore"
+                                                                            : "--check and --all";
+    } else if (request.check && request.output == nullptr) {
+        request.action = Action::no_output;
+        request.word = "--check";
     } else if (request.restore && (request.all || request.output != nullptr)) {
         request.action = Action::two_modes;
         request.word = request.all ? "--all and --restore" : "-o and --restore";
@@ -224,7 +234,10 @@ int answer(const Request &request)
         report_error(request.word, "one at a time");
         return kExitUsage;
     case Action::no_output:
-        report_error(std::string(request.word) + " needs a folder", "caseconv -o OUT [FOLDER...]");
+        if (request.check)
+            report_error("--check needs -o OUT", "caseconv --check -o OUT [FOLDER...]");
+        else
+            report_error(std::string(request.word) + " needs a folder", "caseconv -o OUT [FOLDER...]");
         return kExitUsage;
     case Action::bad_order:
         report_error(*request.word == '\0' ? std::string("--order needs an order")
@@ -279,6 +292,8 @@ int run_program(int argc, const char *const *argv)
     // Only --all shows paths beyond its folder, of links elsewhere in its package.
     if (request.all)
         (void)resolve_path(".", options.started_in);
+    if (request.check)
+        return run_check(request.output, request.folders, options);
     if (request.output != nullptr)
         return run_output(request.output, request.folders, options);
     if (!enter_requested_folder(request))

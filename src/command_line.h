@@ -12,7 +12,7 @@ enum class Action {
     unknown_option,  ///< `word` is an option the tool does not know
     too_many_folders, ///< `word` is a second folder
     two_modes,        ///< `word` names two modes given together
-    no_output,        ///< -o or --output without its folder
+    no_output,        ///< -o or --output without its folder; --check without -o
     bad_order,        ///< `word` is no order --order knows, or is missing
     order_not_taken   ///< --order with a run that takes none
 };
@@ -23,6 +23,7 @@ struct Request {
     bool verbose = false;         ///< -v, --verbose: list each rename made, as it happens
     bool all = false;             ///< -a, --all: every case, whatever its name; no count read
     bool restore = false;         ///< --restore: every converted case back to its old name
+    bool check = false;           ///< --check: with -o, OUT compared with what -o would write
     const char *output = nullptr; ///< -o, --output: the folder to copy the cases into
     const char *order = nullptr;  ///< --order: "natural" or "text"; nullptr where not given
     NameOrder name_order = NameOrder::natural;
@@ -33,7 +34,7 @@ struct Request {
 
 /// Reads the words in order. Up to `--`, the first of a help option (`--help`, `-h`, and `/?`
 /// on Windows), `--version` or an unknown option (any other word starting with `-`, but `-n`,
-/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all`, `--restore`, `-o OUT`, `--output OUT`,
+/// `--dry-run`, `-v`, `--verbose`, `-a`, `--all`, `--restore`, `--check`, `-o OUT`, `--output OUT`,
 /// `--output=OUT`, `--order ORDER` and `--order=ORDER`) decides. Any other word, and every word after `--`, is a folder; one at
 /// most, but with -o.
 Request read_command_line(int argc, const char *const *argv);

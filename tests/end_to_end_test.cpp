@@ -603,6 +603,15 @@ const std::vector<CommandLine> kCommandLines = {
      Afterwards::untouched},
     {{"cases", "-o"}, false, 2, "", "-o needs a folder: caseconv -o OUT [FOLDER...]",
      Afterwards::untouched},
+    // --check changes nothing, alone: no dry run of it, no other mode beside it.
+    {{"--check", "-n", "-o", "up"}, false, 2, "", "--check and -n: one at a time",
+     Afterwards::untouched},
+    {{"--check", "--restore", "-o", "up"}, false, 2, "", "--check and --restore: one at a time",
+     Afterwards::untouched},
+    {{"--all", "--check", "-o", "up"}, false, 2, "", "--check and --all: one at a time",
+     Afterwards::untouched},
+    {{"--check", "cases"}, false, 2, "", "--check needs -o OUT: caseconv --check -o OUT [FOLDER...]",
+     Afterwards::untouched},
     // --order goes with --all and -o, and knows two words.
     {{"--order", "text"},
      true,

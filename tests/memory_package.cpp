@@ -1,5 +1,7 @@
 #include "memory_package.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -30,7 +32,10 @@ std::string key_of(std::string_view path)
 
 class MemoryFiles final : public PackageFiles {
   public:
-    explicit MemoryFiles(std::shared_ptr<const MemoryTree> tree) : tree_(std::move(tree)) {}
+    MemoryFiles(std::shared_ptr<const MemoryTree> tree, std::size_t piece)
+        : tree_(std::move(tree)), piece_(piece)
+    {
+    }
 
     bool is_zip() const override { return false; }
     void each_file_path(const std::function<void(std::string_view)> & /*each*/) const override {}
@@ -106,11 +111,17 @@ class MemoryFiles final : public PackageFiles {
             return "No such file or directory";
         if (const char *why = start(found->second.size(), 0))
             return why;
-        return take(found->second);
+        for (std::string_view left = found->second; !left.empty();) {
+            if (const char *why = take(left.substr(0, piece_)))
+                return why;
+            left.remove_prefix(std::min(piece_, left.size()));
+        }
+        return nullptr;
     }
 
   private:
     std::shared_ptr<const MemoryTree> tree_;
+    std::size_t piece_;
 };
 
 class MemorySource final : public PackageSource {
@@ -122,14 +133,14 @@ class MemorySource final : public PackageSource {
         const std::string key = key_of(path);
         full = key.empty() ? kMemoryRoot : std::string(kMemoryRoot) + "/" + key;
         std::vector<FolderEntry> entries;
-        return MemoryFiles(tree_).list(entries, path);
+        return MemoryFiles(tree_, SIZE_MAX).list(entries, path);
     }
 
     std::optional<Refusal> open(const std::string &given, const std::string & /*full*/,
                                 std::unique_ptr<PackageFiles> &files, std::string &root,
                                 LeftOut & /*left_out*/) const override
     {
-        files = memory_files(tree_);
+        files = memory_files(tree_, SIZE_MAX);
         root = given;
         return std::nullopt;
     }
@@ -151,7 +162,8 @@ std::unique_ptr<PackageSource> memory_source(std::shared_ptr<const MemoryTree> t
     return std::make_unique<MemorySource>(std::move(tree));
 }
 
-std::unique_ptr<PackageFiles> memory_files(std::shared_ptr<const MemoryTree> tree)
+std::unique_ptr<PackageFiles> memory_files(std::shared_ptr<const MemoryTree> tree,
+                                           std::size_t piece)
 {
-    return std::make_unique<MemoryFiles>(std::move(tree));
+    return std::make_unique<MemoryFiles>(std::move(tree), piece);
 }

@@ -2,6 +2,7 @@
 
 #include "package_files.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,5 +19,7 @@ extern const char *const kMemoryRoot;
 /// never one of them.
 std::unique_ptr<PackageSource> memory_source(std::shared_ptr<const MemoryTree> tree);
 
-/// The files of `tree`, as a source of `memory_source` opens them.
-std::unique_ptr<PackageFiles> memory_files(std::shared_ptr<const MemoryTree> tree);
+/// The files of `tree`, as a source of `memory_source` opens them, each read in pieces of at
+/// most `piece` bytes.
+std::unique_ptr<PackageFiles> memory_files(std::shared_ptr<const MemoryTree> tree,
+                                           std::size_t piece = SIZE_MAX);

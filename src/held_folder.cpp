@@ -1,0 +1,87 @@
+#include "held_upload.h"
+
+#include "folder.h"
+#include "info_file.h"
+#include "system_reason.h"
+
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+class FolderReader final : public HeldReader {
+  public:
+    explicit FolderReader(std::string out) : out_(std::move(out)) {}
+    ~FolderReader() override { close(); }
+    FolderReader(const FolderReader &) = delete;
+    FolderReader &operator=(const FolderReader &) = delete;
+
+    const char *open(const std::string &name, bool &found) override
+    {
+        close();
+        FileStamp stamp;
+        return open_to_read(join_path(out_, name).c_str(), found, file_, stamp);
+    }
+
+    const char *read(char *buffer, std::size_t size, std::size_t &got) override
+    {
+        got = file_ == nullptr ? 0 : std::fread(buffer, 1, size, file_);
+        if (got == 0 && file_ != nullptr && std::ferror(file_) != 0)
+            return system_reason(stream_error_code());
+        return nullptr;
+    }
+
+  private:
+    std::string out_;
+    std::FILE *file_ = nullptr;
+
+    void close()
+    {
+        if (file_ != nullptr)
+            (void)std::fclose(file_);
+        file_ = nullptr;
+    }
+};
+
+class HeldFolder final : public HeldUpload {
+  public:
+    explicit HeldFolder(const char *out) : out_(out) {}
+
+    const char *list(std::vector<HeldName> &names, bool &there) override
+    {
+        // As -o takes OUT: a folder, or a name it could make one of; a link is neither.
+        bool existed = false;
+        const char *reason = preview_make_folder(out_.c_str(), existed);
+        there = existed || (reason != nullptr && std::string_view(reason) == kNotAFolder);
+        if (!existed)
+            return there ? reason : nullptr;
+        std::vector<FolderEntry> entries;
+        if (const char *why = list_folder(entries, out_.c_str()))
+            return why;
+        for (FolderEntry &e : entries)
+            names.push_back({std::move(e.name), e.kind == EntryKind::file});
+        return nullptr;
+    }
+
+    std::unique_ptr<HeldReader> reader() const override
+    {
+        return std::make_unique<FolderReader>(out_);
+    }
+
+    std::string shown(std::string_view name) const override { return join_path(out_, name); }
+    std::string info(int count) const override { return info_text(count, kLineEnd); }
+    bool keeps_names() const override { return true; }
+
+  private:
+    std::string out_;
+};
+
+} // namespace
+
+std::unique_ptr<HeldUpload> held_folder(const char *out) { return std::make_unique<HeldFolder>(out); }
+
+std::unique_ptr<HeldUpload> held_upload(const char *out)
+{
+    return is_zip_name(out) ? held_zip(out) : held_folder(out);
+}
