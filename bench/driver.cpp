@@ -388,6 +388,23 @@ void prepare(const Program &p, const fs::path &dir, const fs::path &scratch)
         throw std::runtime_error(p.name + " failed as the benchmark was prepared");
 }
 
+// --check of an upload folder against diff -rq of the same upload and a copy of it, in
+// alternation: both read every byte of two trees of the same files, and find them the same.
+void bench_check(const std::string &caseconv, const std::string &where, const fs::path &root,
+                 int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("check-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    prepare({"caseconv -o upload", {caseconv, "-o", "upload", "cases"}}, dir, scratch);
+    prepare({"cp -a", {"/bin/cp", "-a", "upload", "mirror"}}, dir, scratch);
+    const std::vector<Program> programs = {
+        {"diff -rq, the same", {"/usr/bin/diff", "-rq", "upload", "mirror"}},
+        {"caseconv --check (ratio to diff -rq)", {caseconv, "--check", "-o", "upload", "cases"}}};
+    alternate(programs, where, n, dir, runs, scratch, [](const Program &) {});
+    fs::remove_all(dir);
+}
+
 // The same -o into a zip again, against zip -FS -r of the same upload as a folder, in
 // alternation: with nothing changed, or with one answer fixed before each run (the same size,
 // a time 10 s later, on both sides).
@@ -683,7 +700,8 @@ int main(int argc, char **argv)
     fs::create_directories(scratch);
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
                 "time / reference's time in that round (caseconv's for --all, cp -r's for -o,\n"
-                "rsync's for -o again, zip's for -o into a zip, unzip's for -o from a zip).\n\n",
+                "rsync's for -o again, diff -rq's for --check, zip's for -o into a zip, unzip's for -o\n"
+                "from a zip).\n\n",
                 runs);
     print_header();
     try {
@@ -710,6 +728,9 @@ int main(int argc, char **argv)
             if (where == "tmpfs" && !rsync.empty())
                 for (int n : parse_sizes(sizes))
                     bench_refresh(caseconv, rsync, where, root, n, runs, scratch);
+            if (where == "tmpfs")
+                for (int n : parse_sizes(sizes))
+                    bench_check(caseconv, where, root, n, runs, scratch);
             if (where == "tmpfs" && !zip.empty())
                 for (int n : parse_sizes(sizes))
                     bench_zip(caseconv, zip, where, root, n, runs, scratch);

@@ -6,6 +6,7 @@
 #include "package_open.h"
 #include "package_walk.h"
 #include "process.h"
+#include "stdout_file.h"
 #include "text_kinds.h"
 #include "upload_compare.h"
 #include "upload_folder.h"
@@ -94,6 +95,11 @@ void tell_files(const std::vector<CaseFile> &files, const std::vector<FileCheck>
             verdict.differ(shown, "missing: -o copies " + f.shown() + " there");
             break;
         case FileCheck::Found::unreadable:
+            // A folder or a link under a dotted name is a difference, not a fault.
+            if (!c.source_failed && c.reason == kNotRegularFile) {
+                verdict.differ(shown, c.reason);
+                break;
+            }
             report_error("cannot read " + (c.source_failed ? f.shown() : shown), c.reason);
             verdict.unreadable = true;
             break;
@@ -171,14 +177,12 @@ void tell_own_files(const Package &package, const HeldUpload &held, const char *
 }
 
 // Tells each file of OUT that -o would not write.
-void tell_others(const std::vector<HeldName> &names, const HeldUpload &held, int count,
+void tell_others(const std::vector<std::string> &names, const HeldUpload &held, int count,
                  Verdict &verdict)
 {
-    for (const HeldName &n : names)
-        if (!written_by_output(n.name, count, held.keeps_names()))
-            verdict.differ(held.shown(n.name), "not a file of this upload: -o would not write it");
-        else if (!n.file)
-            verdict.differ(held.shown(n.name), "not a regular file");
+    for (const std::string &name : names)
+        if (!written_by_output(name, count, held.keeps_names()))
+            verdict.differ(held.shown(name), "not a file of this upload: -o would not write it");
 }
 
 // What a judge may read otherwise, a line per kind: the count, and the first few files.
@@ -252,14 +256,13 @@ int run_check(const char *out, const std::vector<const char *> &folders, const R
     if (!outcome.ok())
         return outcome.status();
     const std::unique_ptr<HeldUpload> held = held_upload(out);
-    std::vector<HeldName> names;
+    std::vector<std::string> names;
     bool there = false;
     if (const char *reason = held->list(names, there)) {
         report_error(std::string("cannot read ") + out, reason);
         return kExitUsage;
     }
-    std::sort(names.begin(), names.end(),
-              [](const HeldName &a, const HeldName &b) { return a.name < b.name; });
+    std::sort(names.begin(), names.end());
     if (!there) {
         report_error(std::string(out) + ": not there", making_command(out, folders) + " makes it");
         return kExitFailed;

@@ -122,6 +122,26 @@ std::string wrapped(std::string_view text)
     return lines.append(line).append("\n");
 }
 
+// The messages the usage shows, one line each on standard error.
+constexpr const char *kMessagesHelp =
+        "Messages, one line each on standard error:\n"
+        "  caseconv: ren 05.in .5.in: REASON\n"
+        "  caseconv: cannot write .info: REASON\n"
+        "  caseconv: FOLDER holds none of the 12 cases: .info not written\n"
+        "  caseconv: FOLDER holds 12 cases named from 1.in and 1.ans, not 01.in and 01.ans:\n"
+        "            nothing renamed; caseconv --all converts them\n"
+        "  caseconv: 7.in: no answer file 7.ans or 7.out: left as it is\n"
+        "  caseconv: ren .12.in r-7.in: r-7.in is taken: .12.in left as it is\n"
+        "  caseconv: FOLDER holds no converted case: nothing restored\n"
+        "  caseconv: a/x.in: leads outside the folders given: case left out\n"
+        "  caseconv: count 12 may be short: 13.in is here too   (status unchanged)\n"
+        "  caseconv: cannot enter FOLDER: REASON\n"
+        "  caseconv: unknown option --x: see caseconv --help\n"
+        "  caseconv: second folder B: one folder at most\n"
+        "  caseconv: expected the number of cases on standard input\n"
+        "  caseconv: case count out of range: 99999999999\n"
+        "  caseconv: cannot write to standard output: REASON\n";
+
 void print_help()
 {
     (void)std::printf(
@@ -129,6 +149,7 @@ void print_help()
         "       caseconv --all [-n | -v] [--order natural|text] [FOLDER]\n"
         "       caseconv --restore [-n | -v] [FOLDER]\n"
         "       caseconv -o OUT [-n | -v] [--order natural|text] [FOLDER...]\n"
+        "       caseconv --check -o OUT [-v] [--order natural|text] [FOLDER...]\n"
         "Renames the COUNT numbered test cases in FOLDER (the current folder if none is\n"
         "given) to the dotted layout, one at a time in ascending order, never replacing a\n"
         "file, then writes .info there: COUNT and 1000.\n"
@@ -162,6 +183,12 @@ void print_help()
         "                  FOLDERs: then only what changed is copied again. An OUT\n"
         "                  ending in .zip is written as one zip, the same bytes for the\n"
         "                  same cases, for a given version. No count is read\n"
+        "  --check         with -o, before you upload: compare OUT, byte for byte, with\n"
+        "                  what the same -o would write, and write nothing. Each\n"
+        "                  difference is a line (status 1; 2 where OUT or a case cannot\n"
+        "                  be read); so is each kind of file a judge may read otherwise:\n"
+        "                  CR LF line ends, a byte-order mark, bytes that are not UTF-8,\n"
+        "                  an empty file, no final newline (the status unchanged)\n"
         "  --order ORDER   with --all and -o: natural (2 before 10) or text (10 before\n"
         "                  2), for the cases and the subfolders; the default is natural\n"
         "                  for --all, and for -o each package's own judge's order\n"
@@ -180,28 +207,12 @@ void print_help()
         "     -2147483648..2147483647, cases named otherwise than the count expects (or\n"
         "     numbered from 00), or a .caseconv-names that is not caseconv's\n"
         "\n"
-        "Messages, one line each on standard error:\n"
-        "  caseconv: ren 05.in .5.in: REASON\n"
-        "  caseconv: cannot write .info: REASON\n"
-        "  caseconv: FOLDER holds none of the 12 cases: .info not written\n"
-        "  caseconv: FOLDER holds 12 cases named from 1.in and 1.ans, not 01.in and 01.ans:\n"
-        "            nothing renamed; caseconv --all converts them\n"
-        "  caseconv: 7.in: no answer file 7.ans or 7.out: left as it is\n"
-        "  caseconv: ren .12.in r-7.in: r-7.in is taken: .12.in left as it is\n"
-        "  caseconv: FOLDER holds no converted case: nothing restored\n"
-        "  caseconv: a/x.in: leads outside the folders given: case left out\n"
-        "  caseconv: count 12 may be short: 13.in is here too   (status unchanged)\n"
-        "  caseconv: cannot enter FOLDER: REASON\n"
-        "  caseconv: unknown option --x: see caseconv --help\n"
-        "  caseconv: second folder B: one folder at most\n"
-        "  caseconv: expected the number of cases on standard input\n"
-        "  caseconv: case count out of range: 99999999999\n"
-        "  caseconv: cannot write to standard output: REASON\n"
+        "%s"
         "%s\n"
         "\n"
         "%s\n",
         kDotNote, kCancelKeys, wrapped("-o reads " + layouts_read() + ".").c_str(), kHelpOptions,
-        kExitOk, kExitFailed, kExitUsage, kDiskNote, kManual);
+        kExitOk, kExitFailed, kExitUsage, kMessagesHelp, kDiskNote, kManual);
 }
 
 bool is_digits(std::string_view word)

@@ -4,7 +4,9 @@
 #include "info_file.h"
 #include "system_reason.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -48,7 +50,7 @@ class HeldFolder final : public HeldUpload {
   public:
     explicit HeldFolder(const char *out) : out_(out) {}
 
-    const char *list(std::vector<HeldName> &names, bool &there) override
+    const char *list(std::vector<std::string> &names, bool &there) override
     {
         // As -o takes OUT: a folder, or a name it could make one of; a link is neither.
         bool existed = false;
@@ -59,8 +61,8 @@ class HeldFolder final : public HeldUpload {
         std::vector<FolderEntry> entries;
         if (const char *why = list_folder(entries, out_.c_str()))
             return why;
-        for (FolderEntry &e : entries)
-            names.push_back({std::move(e.name), e.kind == EntryKind::file});
+        std::transform(entries.begin(), entries.end(), std::back_inserter(names),
+                       [](FolderEntry &e) { return std::move(e.name); });
         return nullptr;
     }
 

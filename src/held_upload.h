@@ -7,19 +7,14 @@
 #include <string_view>
 #include <vector>
 
-/// A name that OUT holds at its top, as its listing gives it.
-struct HeldName {
-    std::string name;
-    bool file = true; ///< a regular file, or a zip's entry that is neither a folder nor a link
-};
-
 /// Reads OUT's files one at a time, for one thread.
 class HeldReader {
   public:
     virtual ~HeldReader() = default;
 
     /// Opens OUT's file `name`, the file before it given up. `found` tells whether it is
-    /// there at all. Returns nullptr, or the reason (kNotRegularFile for anything but a file).
+    /// there at all. Returns nullptr, or the reason: kNotRegularFile for a folder, a link or
+    /// anything else but a file.
     virtual const char *open(const std::string &name, bool &found) = 0;
     /// Reads up to `size` bytes of the file opened into `buffer`, `got` of them: none at its
     /// end, where a zip's entry is checked against its CRC. Returns nullptr, or the reason.
@@ -31,10 +26,11 @@ class HeldUpload {
   public:
     virtual ~HeldUpload() = default;
 
-    /// Every name OUT holds into `names`; `there` tells whether OUT is there at all. Returns
+    /// Every name OUT holds, a folder's or a link's too, into `names`; `there` tells whether
+    /// OUT is there at all. Returns
     /// nullptr, or why it cannot be read: a zip that is damaged or holds a name twice among
     /// them.
-    virtual const char *list(std::vector<HeldName> &names, bool &there) = 0;
+    virtual const char *list(std::vector<std::string> &names, bool &there) = 0;
     /// A reader of OUT's files of its own, once list has passed; one for each thread.
     virtual std::unique_ptr<HeldReader> reader() const = 0;
     /// How OUT's file `name` is shown: "upload/.1.in", "upload.zip/.1.in".

@@ -2,6 +2,7 @@
 
 #include "folder.h"
 #include "info_file.h"
+#include "stdout_file.h"
 #include "zip_archive.h"
 
 #include <cstdio>
@@ -33,6 +34,8 @@ class ZipEntryReader final : public HeldReader {
         found = entry != entries_.end();
         if (!found || reason_ != nullptr)
             return reason_;
+        if (entry->second.folder || entry->second.link)
+            return kNotRegularFile;
         return zip_->open_entry(entry->second);
     }
 
@@ -51,7 +54,7 @@ class HeldZip final : public HeldUpload {
   public:
     explicit HeldZip(const char *out) : out_(out) {}
 
-    const char *list(std::vector<HeldName> &names, bool &there) override
+    const char *list(std::vector<std::string> &names, bool &there) override
     {
         std::FILE *file = nullptr;
         FileStamp stamp;
@@ -62,14 +65,13 @@ class HeldZip final : public HeldUpload {
         ZipReader zip(file);
         const char *twice = nullptr;
         const char *fault = zip.list([&](ZipEntry &e) {
-            const bool file_entry = !e.folder && !e.link;
             std::string name = e.name;
             if (!entries_.emplace(name, std::move(e)).second) {
                 twice_ = "the zip holds " + name + " twice";
                 twice = twice_.c_str();
                 return false;
             }
-            names.push_back({std::move(name), file_entry});
+            names.push_back(std::move(name));
             return true;
         });
         return fault != nullptr ? fault : twice;

@@ -1,5 +1,6 @@
 #include "test_support.h"
 #include "tool_process.h"
+#include "zip_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,40 @@ const Check kChecks[] = {
     {"DamagedZip", "up.zip",
      [](const fs::path &d) { fs::resize_file(d / "up.zip", fs::file_size(d / "up.zip") - 30); },
      2, {"cannot read up.zip: not a zip file, or a damaged one"}},
+    {"FolderInACasesPlace", "up",
+     [](const fs::path &d) {
+         fs::remove(d / "up" / ".2.in");
+         fs::create_directory(d / "up" / ".2.in");
+     },
+     1, {kUp + ".2.in: not a regular file"}},
+    {"OutIsAFile", "up",
+     [](const fs::path &d) {
+         fs::remove_all(d / "up");
+         write_file(d / "up", "x");
+     },
+     2, {"cannot read up: not a folder"}},
+    // Stored, so that a byte of its data can be changed: the entry fails its CRC.
+    {"EntryFailsItsCrc", "up.zip",
+     [](const fs::path &d) {
+         std::vector<TestEntry> entries;
+         for (auto &[name, bytes] : read_zip(d / "up.zip"))
+             entries.push_back({name, bytes, 0, true});
+         write_test_zip(d / "up.zip", entries);
+         std::string bytes = read_file(d / "up.zip");
+         bytes[bytes.find("10 20")] = '9';
+         write_file(d / "up.zip", bytes);
+     },
+     2, {"cannot read " + kZip + ".2.in: damaged: its data fails its CRC check"}},
+    {"ZipHoldsANameTwice", "up.zip",
+     [](const fs::path &d) {
+         auto entries = read_zip(d / "up.zip");
+         std::vector<TestEntry> twice;
+         for (auto &[name, bytes] : entries)
+             twice.push_back({name, bytes});
+         twice.push_back({".3.in", "x"});
+         write_test_zip(d / "up.zip", twice);
+     },
+     2, {"cannot read up.zip: the zip holds .3.in twice"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Checks, ::testing::ValuesIn(kChecks),
@@ -197,6 +232,26 @@ TEST(Check, TellsWhatAJudgeMayReadOtherwise)
     EXPECT_EQ(run.out, listed + "up: the upload, 5 cases, 33 bytes; the biggest file " + at(1, true) +
                            ", 6 bytes" + kEol);
     EXPECT_EQ(run.status, 0);
+}
+
+// A package read from a zip: its entries are read by one reader alone, however many parts the
+// cases make; every one is found the same.
+TEST(Check, ReadsAZipGivenAsTheFolderWhole)
+{
+    TempDir dir;
+    std::vector<TestEntry> entries;
+    for (int i = 1; i <= 300; ++i) {
+        entries.push_back({"t/" + std::to_string(i) + ".in", std::string(static_cast<std::size_t>(i), 'i') + "\n"});
+        entries.push_back({"t/" + std::to_string(i) + ".ans", std::to_string(i) + "\n"});
+    }
+    write_test_zip(dir.path() / "pkg.zip", entries);
+    for (const std::string out : {"up", "up.zip"}) {
+        ASSERT_EQ(run_tool(dir.path(), "", {"-o", out, "pkg.zip"}).status, 0);
+        const ToolRun run = run_tool(dir.path(), "", {"--check", "-o", out, "pkg.zip"});
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(out + ": the upload, 300 cases, "), std::string::npos) << run.out;
+    }
 }
 
 } // namespace

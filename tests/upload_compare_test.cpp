@@ -47,7 +47,7 @@ struct MemoryHeld final : HeldUpload {
         }
     };
 
-    const char *list(std::vector<HeldName> &, bool &there) override
+    const char *list(std::vector<std::string> &, bool &there) override
     {
         there = true;
         return nullptr;
