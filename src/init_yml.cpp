@@ -1,6 +1,6 @@
 #include "package_markers.h"
 
-#include <yaml.h>
+#include "yaml_document.h"
 
 #include <algorithm>
 #include <array>
@@ -11,146 +11,6 @@
 #include <regex>
 
 namespace {
-
-// A YAML document as libyaml's events give it: nodes in one vector, an alias the node its
-// anchor names, never a copy of it.
-struct Yaml {
-    enum class Kind { scalar, sequence, mapping };
-    struct Node {
-        Kind kind = Kind::scalar;
-        std::string text;                 ///< a scalar's
-        std::vector<std::uint32_t> items; ///< a sequence's; a mapping's keys and values in turn
-    };
-    std::vector<Node> nodes;
-    std::uint32_t root = 0;
-
-    // The value of `key` in the mapping `node`; nullopt where there is none.
-    std::optional<std::uint32_t> value(std::uint32_t node, std::string_view key) const
-    {
-        const Node &n = nodes[node];
-        if (n.kind != Kind::mapping)
-            return std::nullopt;
-        for (std::size_t i = 0; i + 1 < n.items.size(); i += 2)
-            if (nodes[n.items[i]].kind == Kind::scalar && nodes[n.items[i]].text == key)
-                return n.items[i + 1];
-        return std::nullopt;
-    }
-
-    const Node &at(std::uint32_t node) const { return nodes[node]; }
-};
-
-// Deeper than any real init.yml nests, and the most nodes a document of kMostMarkerBytes holds.
-constexpr std::size_t kMostDepth = 64;
-
-struct YamlParser {
-    yaml_parser_t parser{};
-    YamlParser() { (void)yaml_parser_initialize(&parser); }
-    ~YamlParser() { yaml_parser_delete(&parser); }
-    YamlParser(const YamlParser &) = delete;
-    YamlParser &operator=(const YamlParser &) = delete;
-};
-
-struct YamlEvent {
-    yaml_event_t event{};
-    ~YamlEvent() { yaml_event_delete(&event); }
-};
-
-// Where the node just made, `node`, goes: into the collection open last, or the root.
-void place(Yaml &yaml, const std::vector<std::uint32_t> &open, std::uint32_t node)
-{
-    if (open.empty())
-        yaml.root = node;
-    else
-        yaml.nodes[open.back()].items.push_back(node);
-}
-
-// Why the mapping `node`, just read whole, is refused: a key given twice, which loaders read
-// otherwise (the judge's takes the last), or a merge key, which is not read. nullptr for none.
-const char *refused_keys(const Yaml &yaml, std::uint32_t node)
-{
-    static std::string why;
-    std::vector<std::string_view> keys;
-    const std::vector<std::uint32_t> &items = yaml.at(node).items;
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-        if (yaml.at(items[i]).kind == Yaml::Kind::scalar)
-            keys.push_back(yaml.at(items[i]).text);
-    if (std::find(keys.begin(), keys.end(), "<<") != keys.end())
-        return "it merges one mapping into another (<<), which is not read";
-    std::sort(keys.begin(), keys.end());
-    const auto twice = std::adjacent_find(keys.begin(), keys.end());
-    if (twice == keys.end())
-        return nullptr;
-    why = "it gives the key " + std::string(*twice) + " twice in one mapping";
-    return why.c_str();
-}
-
-// Makes the node of one event, noting its anchor. Returns nullptr, or why the document is
-// refused.
-const char *take_event(const yaml_event_t &e, Yaml &yaml, std::vector<std::uint32_t> &open,
-                       std::map<std::string, std::uint32_t> &anchors)
-{
-    const auto made = [&](Yaml::Kind kind, const unsigned char *anchor) {
-        const auto node = static_cast<std::uint32_t>(yaml.nodes.size());
-        yaml.nodes.push_back({kind, {}, {}});
-        if (anchor != nullptr)
-            anchors[reinterpret_cast<const char *>(anchor)] = node;
-        place(yaml, open, node);
-        return node;
-    };
-    switch (e.type) {
-    case YAML_SCALAR_EVENT: {
-        const std::uint32_t node = made(Yaml::Kind::scalar, e.data.scalar.anchor);
-        yaml.nodes[node].text.assign(reinterpret_cast<const char *>(e.data.scalar.value),
-                                     e.data.scalar.length);
-        return nullptr;
-    }
-    case YAML_SEQUENCE_START_EVENT:
-    case YAML_MAPPING_START_EVENT:
-        if (open.size() == kMostDepth)
-            return "it nests more than 64 deep";
-        open.push_back(made(e.type == YAML_SEQUENCE_START_EVENT ? Yaml::Kind::sequence
-                                                                : Yaml::Kind::mapping,
-                            e.type == YAML_SEQUENCE_START_EVENT ? e.data.sequence_start.anchor
-                                                                : e.data.mapping_start.anchor));
-        return nullptr;
-    case YAML_SEQUENCE_END_EVENT:
-        open.pop_back();
-        return nullptr;
-    case YAML_MAPPING_END_EVENT: {
-        const std::uint32_t node = open.back();
-        open.pop_back();
-        return refused_keys(yaml, node);
-    }
-    case YAML_ALIAS_EVENT: {
-        const auto found = anchors.find(reinterpret_cast<const char *>(e.data.alias.anchor));
-        if (found == anchors.end())
-            return "an alias names no anchor";
-        place(yaml, open, found->second);
-        return nullptr;
-    }
-    default:
-        return nullptr;
-    }
-}
-
-// Reads the first document of `text` into `yaml`. Returns nullptr, or why it is refused.
-const char *parse(std::string_view text, Yaml &yaml)
-{
-    YamlParser p;
-    yaml_parser_set_input_string(&p.parser, reinterpret_cast<const unsigned char *>(text.data()),
-                                 text.size());
-    std::vector<std::uint32_t> open;
-    std::map<std::string, std::uint32_t> anchors;
-    for (;;) {
-        YamlEvent e;
-        if (yaml_parser_parse(&p.parser, &e.event) == 0)
-            return "not YAML, or damaged";
-        if (e.event.type == YAML_DOCUMENT_END_EVENT || e.event.type == YAML_STREAM_END_EVENT)
-            return yaml.nodes.empty() ? "it holds nothing" : nullptr;
-        if (const char *refused = take_event(e.event, yaml, open, anchors))
-            return refused;
-    }
-}
 
 // The scalars that name each case's input and answer, as nodes of the document: an alias's
 // text is never copied until the case is looked for.
@@ -191,16 +51,6 @@ const char *add_cases(const Yaml &yaml, std::uint32_t list, bool generator, Case
     return nullptr;
 }
 
-bool is_list(const Yaml &yaml, std::optional<std::uint32_t> node)
-{
-    return node && yaml.at(*node).kind == Yaml::Kind::sequence;
-}
-
-bool is_text(const Yaml &yaml, std::optional<std::uint32_t> node)
-{
-    return node && yaml.at(*node).kind == Yaml::Kind::scalar && !yaml.at(*node).text.empty();
-}
-
 } // namespace
 
 bool is_init_yml(std::string_view text)
@@ -208,7 +58,7 @@ bool is_init_yml(std::string_view text)
     // A damaged one is never passed over to guess the cases from their names: its reader
     // refuses it.
     Yaml yaml;
-    if (parse(text, yaml) != nullptr)
+    if (parse_yaml(text, yaml) != nullptr)
         return true;
     return is_list(yaml, yaml.value(yaml.root, "test_cases")) ||
            is_text(yaml, yaml.value(yaml.root, "archive"));
@@ -219,7 +69,7 @@ const char *read_init_yml(std::string_view text, InitYml &yml)
     yml = {};
     auto document = std::make_shared<Yaml>();
     Yaml &yaml = *document;
-    if (const char *refused = parse(text, yaml))
+    if (const char *refused = parse_yaml(text, yaml))
         return refused;
     auto nodes = std::make_shared<CaseNodes>();
     if (const auto archive = yaml.value(yaml.root, "archive"); is_text(yaml, archive))
