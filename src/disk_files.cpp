@@ -108,14 +108,13 @@ public:
                      bool &reading) const override
     {
         reading = true;
-        std::FILE *file = nullptr;
+        FileReader file;
         bool found = false;
         FileStamp stamp;
-        if (const char *reason = open_to_read(from.c_str(), found, file, stamp))
+        if (const char *reason = file.open(from.c_str(), found, stamp))
             return reason;
         if (!found)
             return "the file is gone";
-        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> closer(file, std::fclose);
         reading = false;
         if (const char *reason = start(stamp.size, unix_seconds(stamp)))
             return reason;
@@ -127,10 +126,10 @@ public:
         if (buffer.size() < wanted)
             buffer.resize(wanted);
         for (;;) {
-            const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
-            if (n == 0 && std::ferror(file) != 0) {
+            std::size_t n = 0;
+            if (const char *reason = file.read(buffer.data(), buffer.size(), n)) {
                 reading = true;
-                return system_reason(stream_error_code());
+                return reason;
             }
             if (n == 0)
                 return nullptr;

@@ -321,6 +321,47 @@ const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileSt
     return nullptr;
 }
 
+const char *FileReader::open(const char *path, bool &found, FileStamp &stamp)
+{
+    close();
+    found = true;
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    if (fd == kNotRegular)
+        return kNotRegularFile;
+    if (fd < 0) {
+        found = errno != ENOENT;
+        if (errno == ELOOP)
+            return kNotRegularFile;
+        return found ? system_reason(errno) : nullptr;
+    }
+    handle_ = fd;
+    stamp = stamp_of(st);
+    return nullptr;
+}
+
+const char *FileReader::read(char *buffer, std::size_t size, std::size_t &got)
+{
+    got = 0;
+    if (handle_ < 0)
+        return nullptr;
+    ssize_t n = 0;
+    do
+        n = ::read(static_cast<int>(handle_), buffer, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return system_reason(errno);
+    got = static_cast<std::size_t>(n);
+    return nullptr;
+}
+
+void FileReader::close()
+{
+    if (handle_ >= 0)
+        (void)::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
 const char *create_to_write(const char *temp, std::FILE *&file)
 {
     FileCloser closer(create_new(temp, 0666));

@@ -344,9 +344,12 @@ bool read_through(const char *path, const std::function<void(std::string_view)> 
     }
 }
 
-const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
+namespace {
+
+// Opens `path` to read where it is a regular file, into `handle`, as open_to_read does.
+const char *open_plain(const char *path, bool &found, Handle &handle, FileStamp &stamp)
 {
-    Handle handle = open_to_read_as_is(path);
+    handle = open_to_read_as_is(path);
     found = true;
     if (!handle) {
         const DWORD err = GetLastError();
@@ -362,8 +365,48 @@ const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileSt
     stamp.modified = static_cast<std::int64_t>(
         (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
         info.ftLastWriteTime.dwLowDateTime);
+    return nullptr;
+}
+
+} // namespace
+
+const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
+{
+    Handle handle;
+    if (const char *reason = open_plain(path, found, handle, stamp); reason != nullptr || !found)
+        return reason;
     file = stream_of(std::move(handle), _O_RDONLY, "rb");
     return file != nullptr ? nullptr : system_reason(ERROR_NOT_ENOUGH_MEMORY);
+}
+
+const char *FileReader::open(const char *path, bool &found, FileStamp &stamp)
+{
+    close();
+    Handle handle;
+    if (const char *reason = open_plain(path, found, handle, stamp); reason != nullptr || !found)
+        return reason;
+    handle_ = reinterpret_cast<std::intptr_t>(handle.release());
+    return nullptr;
+}
+
+const char *FileReader::read(char *buffer, std::size_t size, std::size_t &got)
+{
+    got = 0;
+    if (handle_ == -1)
+        return nullptr;
+    DWORD n = 0;
+    const auto most = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, most, &n, nullptr))
+        return system_reason(GetLastError());
+    got = n;
+    return nullptr;
+}
+
+void FileReader::close()
+{
+    if (handle_ != -1)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
 }
 
 const char *create_to_write(const char *temp, std::FILE *&file)

@@ -164,6 +164,30 @@ std::int64_t unix_seconds(const FileStamp &stamp);
 /// Returns nullptr with `file` open, or the reason: the system's, or kNotRegularFile.
 const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp);
 
+/// A regular file open to read in pieces through no C stream, for many files read at once on
+/// many threads, which share no lock: a C stream takes one that all streams share as it opens
+/// and closes.
+class FileReader {
+  public:
+    FileReader() = default;
+    ~FileReader() { close(); }
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    /// Opens `path` as open_to_read does, the file opened before closed. `found` tells whether
+    /// it exists at all. Returns nullptr (absent, or open), or the reason: the system's, or
+    /// kNotRegularFile.
+    const char *open(const char *path, bool &found, FileStamp &stamp);
+    /// Reads up to `size` bytes of the file opened into `buffer`, `got` of them: none at its
+    /// end, or where none is open. Returns nullptr, or the system's reason.
+    const char *read(char *buffer, std::size_t size, std::size_t &got);
+    /// Closes the file opened, where one is.
+    void close();
+
+  private:
+    std::intptr_t handle_ = -1; ///< a descriptor on POSIX, a HANDLE on Windows; -1 for none
+};
+
 /// Creates `temp` to write, in binary, as a new file (one an interrupted run left there is
 /// removed first), never through a link. Returns nullptr with `file` open, or the system's
 /// reason.

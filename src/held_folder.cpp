@@ -2,7 +2,6 @@
 
 #include "folder.h"
 #include "info_file.h"
-#include "system_reason.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,35 +14,21 @@ namespace {
 class FolderReader final : public HeldReader {
   public:
     explicit FolderReader(std::string out) : out_(std::move(out)) {}
-    ~FolderReader() override { close(); }
-    FolderReader(const FolderReader &) = delete;
-    FolderReader &operator=(const FolderReader &) = delete;
 
     const char *open(const std::string &name, bool &found) override
     {
-        close();
         FileStamp stamp;
-        return open_to_read(join_path(out_, name).c_str(), found, file_, stamp);
+        return file_.open(join_path(out_, name).c_str(), found, stamp);
     }
 
     const char *read(char *buffer, std::size_t size, std::size_t &got) override
     {
-        got = file_ == nullptr ? 0 : std::fread(buffer, 1, size, file_);
-        if (got == 0 && file_ != nullptr && std::ferror(file_) != 0)
-            return system_reason(stream_error_code());
-        return nullptr;
+        return file_.read(buffer, size, got);
     }
 
   private:
     std::string out_;
-    std::FILE *file_ = nullptr;
-
-    void close()
-    {
-        if (file_ != nullptr)
-            (void)std::fclose(file_);
-        file_ = nullptr;
-    }
+    FileReader file_;
 };
 
 class HeldFolder final : public HeldUpload {

@@ -117,6 +117,9 @@ std::vector<FileCheck> check_files(const std::vector<CaseFile> &files, const Hel
 {
     std::vector<FileCheck> checks(files.size());
     constexpr std::size_t kPart = 64;
+    // A process's opens and closes share one table of descriptors, whose lock more threads
+    // than this only wait on: on tmpfs, 4 took 0.19 s where 15 took 0.27 s.
+    constexpr std::size_t kMostThreads = 4;
     each_source_run(files, [&](std::size_t first, std::size_t last) {
         // A zip's entries are read by one reader of it alone.
         const bool zip = files[first].files()->is_zip();
@@ -129,7 +132,7 @@ std::vector<FileCheck> check_files(const std::vector<CaseFile> &files, const Hel
                 for (std::size_t i = first + part * kPart; i < end; ++i)
                     checks[i] = check_file(files[i], *reader, files[i].dotted());
             },
-            1, zip ? 1 : SIZE_MAX);
+            1, zip ? 1 : kMostThreads);
     });
     return checks;
 }

@@ -31,6 +31,6 @@ struct FileCheck {
 FileCheck check_file(const CaseFile &file, HeldReader &reader, const std::string &held);
 
 /// Checks every file of `files` against OUT's of its dotted name, as check_file does, a
-/// source's run at a time: on every core the process may use where the source is the disk,
-/// on one where it is a zip. The results are in the order of `files`.
+/// source's run at a time: on up to four of the cores the process may use where the source is
+/// the disk, on one where it is a zip. The results are in the order of `files`.
 std::vector<FileCheck> check_files(const std::vector<CaseFile> &files, const HeldUpload &out);
