@@ -340,7 +340,7 @@ const char *FileReader::open(const char *path, bool &found, FileStamp &stamp)
     return nullptr;
 }
 
-const char *FileReader::read(char *buffer, std::size_t size, std::size_t &got)
+const char *FileReader::read(char *buffer, std::size_t size, std::size_t &got) const
 {
     got = 0;
     if (handle_ < 0)

@@ -180,7 +180,7 @@ class FileReader {
     const char *open(const char *path, bool &found, FileStamp &stamp);
     /// Reads up to `size` bytes of the file opened into `buffer`, `got` of them: none at its
     /// end, or where none is open. Returns nullptr, or the system's reason.
-    const char *read(char *buffer, std::size_t size, std::size_t &got);
+    const char *read(char *buffer, std::size_t size, std::size_t &got) const;
     /// Closes the file opened, where one is.
     void close();
 

@@ -14,6 +14,7 @@ extern const PackageFormat kTps;
 extern const PackageFormat kDmoj;
 extern const PackageFormat kUoj;
 extern const PackageFormat kJutge;
+extern const PackageFormat kCms;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -23,7 +24,7 @@ const std::vector<const PackageFormat *> &package_formats()
 {
     static const std::vector<const PackageFormat *> formats = {
         &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
-        &kJutge,       &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
+        &kJutge,       &kCms,           &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }
 

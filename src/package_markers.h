@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// What a package's own files say of its cases: problem.xml, init.yml, problem.json and
-// problem.conf, each read from a stranger's text, whole and bounded, by a library made for its
-// format.
+// What a package's own files say of its cases: problem.xml, init.yml, problem.json,
+// problem.conf and task.yaml, each read from a stranger's text, whole and bounded, by a
+// library made for its format.
 
 /// The most bytes a package's own file is read to: many times more than any real one holds.
 constexpr std::uint64_t kMostMarkerBytes = 1U << 20;
@@ -109,6 +109,14 @@ class ArchiveMatcher {
 
 /// Whether `text` is a TPS task's problem.json: a JSON object whose "name" is a string.
 bool is_problem_json(std::string_view text);
+
+/// Whether `text` is a CMS task's task.yaml of the italy_yaml layout: a YAML mapping that gives
+/// n_input, whatever its value.
+bool is_task_yaml(std::string_view text);
+
+/// Reads a task.yaml, `text`: how many tests its n_input counts, into `tests`. Returns
+/// nullptr, or why it cannot be read, a count past kMostListed among them.
+const char *read_task_yaml(std::string_view text, std::uint64_t &tests);
 
 /// A UOJ package's problem.conf: lines of a key and its value.
 struct ProblemConf {

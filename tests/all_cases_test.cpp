@@ -549,6 +549,13 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "judge/x.pbm", "judge/x.pbm",
          "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
          "upload"},
+        // A CMS task, from above and from its root.
+        {{"--all"}, "", "italy", "italy",
+         "holds no cases: .info not written; t is a problem package: caseconv -o upload t "
+         "makes its upload"},
+        {{"--all"}, "", "italy/t", "italy/t",
+         "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
+         "upload"},
         // A command as the shell must be given it.
         {{"--all"}, "", "spaced", "spaced",
 #ifdef _WIN32
@@ -580,6 +587,9 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         fs::create_directories(top.path() / "spaced" / "my task" / "data" / "secret");
         write_file(top.path() / "spaced" / "my task" / "problem.yaml", "name: x");
         make_named(top.path() / "spaced" / "my task" / "data" / "secret", {{"1.in", "1.ans"}});
+        for (const char *side : {"input", "output"})
+            fs::create_directories(top.path() / "italy" / "t" / side);
+        write_file(top.path() / "italy" / "t" / "task.yaml", "name: t\nn_input: 0\n");
         for (const char *side : {"input", "output"}) {
             fs::create_directories(top.path() / "cms" / side);
             write_file(top.path() / "cms" / side / (std::string(side) + "0.txt"), side);

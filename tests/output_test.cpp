@@ -488,7 +488,7 @@ const std::string kNotOurs = "somebody's file";
 // What "no case to copy" says -o reads.
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
-    "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; input/ with output/, "
+    "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
 // Files that hold their own paths, as typed with '/'.
@@ -1271,6 +1271,48 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload"}, "upload", 2,
      {"big.inp: has no answer big.cor, which a Jutge problem gives every input: nothing written"},
+     nullptr},
+    // CMS runs task.yaml's n_input tests by their index, unpadded: input10 after input9; an
+    // input past the count is never read, and left out in one line.
+    {"CmsItalyYaml",
+     [](const fs::path &d) {
+         write_file(d / "task.yaml", "name: t\ntitle: T\nn_input: 11\n");
+         std::vector<std::string> files;
+         for (int i = 0; i <= 12; ++i) {
+             files.push_back("input/input" + std::to_string(i) + ".txt");
+             files.push_back("output/output" + std::to_string(i) + ".txt");
+         }
+         files.push_back("input/input99999999999999999999999.txt");
+         make_files(d, files);
+     },
+     {"-o", "upload"}, "upload", 1,
+     {native("input/input11.txt") + " and 2 more: past task.yaml's n_input of 11, which CMS "
+                                    "never reads"},
+     [] {
+         std::vector<Copied> cases;
+         for (int i = 0; i <= 10; ++i)
+             cases.push_back(made("input/input" + std::to_string(i) + ".txt",
+                                  "output/output" + std::to_string(i) + ".txt"));
+         return upload(cases);
+     }},
+    {"CmsTwoPastTheCount",
+     [](const fs::path &d) {
+         write_file(d / "task.yaml", "n_input: 1\n");
+         make_files(d, {"input/input0.txt", "output/output0.txt", "input/input2.txt",
+                        "input/input1.txt", "output/output1.txt"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {native("input/input1.txt") + " and 1 more: past task.yaml's n_input of 1, which CMS never "
+                                   "reads"},
+     [] { return upload({made("input/input0.txt", "output/output0.txt")}); }},
+    {"CmsCountedTestMissing",
+     [](const fs::path &d) {
+         write_file(d / "task.yaml", "n_input: 3\n");
+         make_files(d, {"input/input0.txt", "output/output0.txt", "input/input1.txt",
+                        "input/input2.txt", "output/output2.txt"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"task.yaml: lists 1 file not there: " + native("output/output1.txt") + ": nothing written"},
      nullptr},
     {"DmojFilesBeside",
      [](const fs::path &d) {

@@ -229,6 +229,34 @@ TEST(ProblemConf, CasesByTheirNumbersThenTheExtraOnes)
     EXPECT_FALSE(gives_tests("use_builtin_judger on\nn_testsx 2\n"));
 }
 
+// n_input, as CMS reads it: a whole number, at most as many as -o takes; a task.yaml without
+// it is none of this layout's, and is left to the rows below.
+TEST(TaskYaml, CountsItsTestsByNInput)
+{
+    const std::pair<const char *, long long> rows[] = {
+        {"name: t\nn_input: 12\n", 12},
+        {"n_input: 0\n", 0},
+        {"n_input: 1000000\n", 1000000},
+        {"n_input: 1000001\n", -1},
+        {"n_input: -1\n", -1},
+        {"n_input: 3x\n", -1},
+        {"n_input: ''\n", -1},
+        {"n_input: 99999999999999999999999\n", -1},
+        {"n_input: [1]\n", -1},
+        {"n_input: 2\nn_input: 3\n", -1},
+        {"{ n_input: 2", -1},
+    };
+    for (const auto &[text, tests] : rows) {
+        std::uint64_t read = 0;
+        const char *reason = read_task_yaml(text, read);
+        EXPECT_EQ(reason == nullptr ? static_cast<long long>(read) : -1, tests) << text;
+    }
+    EXPECT_TRUE(is_task_yaml("name: t\nn_input: x\n"));
+    EXPECT_FALSE(is_task_yaml("name: t\ninput_count: 3\n"));
+    EXPECT_FALSE(is_task_yaml("- n_input\n"));
+    EXPECT_FALSE(is_task_yaml("n_input: [3]\n"));
+}
+
 TEST(ProblemJson, IsKnownByItsName)
 {
     EXPECT_TRUE(is_problem_json(R"({"name": "aplusb", "type": "Batch"})"));

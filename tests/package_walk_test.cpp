@@ -104,6 +104,22 @@ TEST(PackageWalk, ReadsEachFormatInMemory)
          {},
          0,
          {{"www1.txt", "ans1.res"}, {"www2.txt", "ans2.res"}, {"ex_www1.txt", "ex_ans1.res"}}},
+        {"CMS, a counted test not there: refused",
+         files({"input/input0.txt", "output/output0.txt", "input/input10.txt",
+                "output/output10.txt", "input/input2.txt", "output/output2.txt",
+                "input/input11.txt", "output/output11.txt"},
+               {{"task.yaml", "name: t\nn_input: 11\n"}}),
+         {},
+         1,
+         {}},
+        {"CMS, the n_input tests task.yaml counts, by their index; those past them left out",
+         files({"input/input0.txt", "output/output0.txt", "input/input10.txt",
+                "output/output10.txt", "input/input1.txt", "output/output1.txt",
+                "input/input11.txt", "output/output11.txt"},
+               {{"task.yaml", "name: t\nn_input: 2\n"}}),
+         {},
+         0,
+         {{"input/input0.txt", "output/output0.txt"}, {"input/input1.txt", "output/output1.txt"}}},
         {"inputs beside their answers",
          files({"input/b.txt", "output/b.txt", "input/a.txt", "output/a.txt"}),
          {},
@@ -167,6 +183,12 @@ TEST(FormatTable, ChoosesOneRowByRank)
          "Kattis"},
         {"a marker without its cases folder is none",
          files({"input/1.txt", "output/1.txt"}, {{"problem.yaml", "x"}}), "input/ with output/"},
+        {"a task.yaml that counts no test is none",
+         files({"input/1.txt", "output/1.txt"}, {{"task.yaml", "name: t\n"}}), "input/ with output/"},
+        {"a task.yaml without its input/ is none",
+         files({"1.in", "1.ans"}, {{"task.yaml", "n_input: 1\n"}}), "cases by name"},
+        {"a task.yaml that counts them",
+         files({"input/input0.txt", "output/output0.txt"}, {{"task.yaml", "n_input: 1\n"}}), "CMS"},
         {"an init.yml of another shape is none",
          files({"1.in", "1.ans"}, {{"init.yml", "- hosts: all\n"}}), "cases by name"},
         {"an unreadable marker is the row's, for its reader to tell",
@@ -204,7 +226,8 @@ TEST(FormatTable, ListsWhatItReads)
 {
     EXPECT_EQ(layouts_read(),
               "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
-              "tests problem.conf counts; NAME.inp with NAME.cor; input/ with output/, in/ with "
+              "tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml "
+              "counts; input/ with output/, in/ with "
               "out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
 }
 
