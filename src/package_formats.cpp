@@ -15,6 +15,7 @@ extern const PackageFormat kDmoj;
 extern const PackageFormat kUoj;
 extern const PackageFormat kJutge;
 extern const PackageFormat kCms;
+extern const PackageFormat kEjudge;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -24,7 +25,7 @@ const std::vector<const PackageFormat *> &package_formats()
 {
     static const std::vector<const PackageFormat *> formats = {
         &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
-        &kJutge,       &kCms,           &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
+        &kJutge,       &kCms,           &kEjudge,        &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }
 

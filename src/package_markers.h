@@ -8,7 +8,7 @@
 #include <vector>
 
 // What a package's own files say of its cases: problem.xml, init.yml, problem.json,
-// problem.conf and task.yaml, each read from a stranger's text, whole and bounded, by a
+// problem.conf, task.yaml and problem.cfg, each read from a stranger's text, whole and bounded, by a
 // library made for its format.
 
 /// The most bytes a package's own file is read to: many times more than any real one holds.
@@ -117,6 +117,22 @@ bool is_task_yaml(std::string_view text);
 /// Reads a task.yaml, `text`: how many tests its n_input counts, into `tests`. Returns
 /// nullptr, or why it cannot be read, a count past kMostListed among them.
 const char *read_task_yaml(std::string_view text, std::uint64_t &tests);
+
+/// An ejudge problem's problem.cfg, as far as its tests go: the patterns of a test's file and
+/// its answer's, in tests/.
+struct ProblemCfg {
+    std::string test_pattern;   ///< test_pat, else %03d with test_sfx, else %03d.dat
+    std::string answer_pattern; ///< corr_pat, else %03d with corr_sfx, else %03d.ans
+};
+
+/// Whether `text` is an ejudge problem.cfg: it has a [problem] section, or cannot be read, which
+/// its reader refuses rather than guess its tests from their names.
+bool is_problem_cfg(std::string_view text);
+
+/// Reads a problem.cfg, `text`, into `cfg`: its [problem] section's lines of a key, "=" and a
+/// value (quoted or not), or a flag alone. Returns nullptr, or why it cannot be read: a key
+/// given twice, or a pattern that is not test_path's.
+const char *read_problem_cfg(std::string_view text, ProblemCfg &cfg);
 
 /// A UOJ package's problem.conf: lines of a key and its value.
 struct ProblemConf {

@@ -556,6 +556,10 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "italy/t", "italy/t",
          "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
          "upload"},
+        // An ejudge problem, from above.
+        {{"--all"}, "", "ej", "ej",
+         "holds no cases: .info not written; a is a problem package: caseconv -o upload a "
+         "makes its upload"},
         // A command as the shell must be given it.
         {{"--all"}, "", "spaced", "spaced",
 #ifdef _WIN32
@@ -587,6 +591,8 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         fs::create_directories(top.path() / "spaced" / "my task" / "data" / "secret");
         write_file(top.path() / "spaced" / "my task" / "problem.yaml", "name: x");
         make_named(top.path() / "spaced" / "my task" / "data" / "secret", {{"1.in", "1.ans"}});
+        fs::create_directories(top.path() / "ej" / "a" / "tests");
+        write_file(top.path() / "ej" / "a" / "problem.cfg", "[problem]\n");
         for (const char *side : {"input", "output"})
             fs::create_directories(top.path() / "italy" / "t" / side);
         write_file(top.path() / "italy" / "t" / "task.yaml", "name: t\nn_input: 0\n");

@@ -488,7 +488,8 @@ const std::string kNotOurs = "somebody's file";
 // What "no case to copy" says -o reads.
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
-    "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; input/ with output/, "
+    "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; the tests problem.cfg's "
+    "test_pat and corr_pat name; input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
 // Files that hold their own paths, as typed with '/'.
@@ -1305,6 +1306,36 @@ const std::vector<Package> kPackages = {
      {native("input/input1.txt") + " and 1 more: past task.yaml's n_input of 1, which CMS never "
                                    "reads"},
      [] { return upload({made("input/input0.txt", "output/output0.txt")}); }},
+    // ejudge counts its tests from 1 up to the first not there, and judges none past it.
+    {"Ejudge",
+     [](const fs::path &d) {
+         write_file(d / "problem.cfg", "# -*- coding: utf-8 -*-\n[problem]\nshort_name = \"A\"\n"
+                                       "use_corr\ntest_pat = \"%02d.dat\"\ncorr_pat = \"%02d.ans\"\n");
+         make_files(d, {"tests/01.dat", "tests/01.ans", "tests/02.dat", "tests/02.ans",
+                        "tests/04.dat", "tests/04.ans", "tests/05.dat", "tests/05.ans",
+                        "tests/003.dat", "tests/1a.dat", "tests/notes.txt"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {native("tests/04.dat") + " and 1 more: past 03.dat, the first test not there, where ejudge "
+                               "stops counting"},
+     [] { return upload({made("tests/01.dat", "tests/01.ans"), made("tests/02.dat", "tests/02.ans")}); }},
+    {"EjudgeOnePastTheGap",
+     [](const fs::path &d) {
+         write_file(d / "problem.cfg", "[problem]\n");
+         make_files(d, {"tests/001.dat", "tests/001.ans", "tests/003.dat", "tests/003.ans"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {native("tests/003.dat") + ": past 002.dat, the first test not there, where ejudge stops "
+                                "counting"},
+     [] { return upload({made("tests/001.dat", "tests/001.ans")}); }},
+    {"EjudgeAnswerMissing",
+     [](const fs::path &d) {
+         write_file(d / "problem.cfg", "[problem]\nuse_corr\n");
+         make_files(d, {"tests/001.dat", "tests/001.ans", "tests/002.dat"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"problem.cfg: lists 1 file not there: tests/002.ans: nothing written"},
+     nullptr},
     {"CmsCountedTestMissing",
      [](const fs::path &d) {
          write_file(d / "task.yaml", "n_input: 3\n");
@@ -1312,7 +1343,7 @@ const std::vector<Package> kPackages = {
                         "input/input2.txt", "output/output2.txt"});
      },
      {"-o", "upload"}, "upload", 1,
-     {"task.yaml: lists 1 file not there: " + native("output/output1.txt") + ": nothing written"},
+     {"task.yaml: lists 1 file not there: output/output1.txt: nothing written"},
      nullptr},
     {"DmojFilesBeside",
      [](const fs::path &d) {

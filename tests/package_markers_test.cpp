@@ -257,6 +257,43 @@ TEST(TaskYaml, CountsItsTestsByNInput)
     EXPECT_FALSE(is_task_yaml("n_input: [3]\n"));
 }
 
+// Patterns as ejudge takes them: test_pat over test_sfx over %03d.dat, and so for the answers;
+// only the [problem] section counts.
+TEST(ProblemCfg, NamesItsTestsByTheirPatterns)
+{
+    struct Row {
+        const char *text;
+        const char *test; // nullptr: refused
+        const char *answer = nullptr;
+    };
+    const Row rows[] = {
+        {"[problem]\nshort_name = \"A\"\n", "%03d.dat", "%03d.ans"},
+        {"[problem]\ntest_pat = \"%02d\"\ncorr_pat=\"%02d.a\"\nuse_corr\n", "%02d", "%02d.a"},
+        {"[problem]\ntest_sfx = \".in\"\ncorr_sfx = \".out\"\n", "%03d.in", "%03d.out"},
+        {"[problem]\ntest_sfx = \".in\"\ntest_pat = \"t%d.txt\"\n", "t%d.txt", "%03d.ans"},
+        {"# ejudge\r\n[problem]\r\n  test_pat = %03d.tst  \r\n", "%03d.tst", "%03d.ans"},
+        {"[tester]\ntest_pat = \"x%d\"\n[problem]\n", "%03d.dat", "%03d.ans"},
+        {"[problem]\n# a note\n# a note\n; another\n; another\n", "%03d.dat", "%03d.ans"},
+        {"[problem]\ntest_pat = \"%s\"\n", nullptr},
+        {"[problem]\ntest_pat = \"%d%d\"\n", nullptr},
+        {"[problem]\ncorr_pat = \"answer\"\n", nullptr},
+        {"[problem]\ntest_pat = \"%03d\"\ntest_pat = \"%02d\"\n", nullptr},
+    };
+    for (const Row &row : rows) {
+        ProblemCfg cfg;
+        const char *reason = read_problem_cfg(row.text, cfg);
+        EXPECT_EQ(reason == nullptr, row.test != nullptr) << row.text;
+        if (reason == nullptr && row.test != nullptr) {
+            EXPECT_EQ(cfg.test_pattern, row.test) << row.text;
+            EXPECT_EQ(cfg.answer_pattern, row.answer) << row.text;
+        }
+    }
+    EXPECT_TRUE(is_problem_cfg("[problem]\n"));
+    EXPECT_TRUE(is_problem_cfg("[problem]\na = 1\na = 2\n"));
+    EXPECT_FALSE(is_problem_cfg("[tester]\ntest_pat = x\n"));
+    EXPECT_FALSE(is_problem_cfg("problem = 1\n"));
+}
+
 TEST(ProblemJson, IsKnownByItsName)
 {
     EXPECT_TRUE(is_problem_json(R"({"name": "aplusb", "type": "Batch"})"));

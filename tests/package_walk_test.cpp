@@ -120,6 +120,19 @@ TEST(PackageWalk, ReadsEachFormatInMemory)
          {},
          0,
          {{"input/input0.txt", "output/output0.txt"}, {"input/input1.txt", "output/output1.txt"}}},
+        {"ejudge, from 1 up to the first test not there",
+         files({"tests/001.dat", "tests/001.ans", "tests/002.dat", "tests/002.ans",
+                "tests/010.dat", "tests/010.ans", "tests/004.dat", "tests/004.ans"},
+               {{"problem.cfg", "[problem]\nuse_corr\n"}}),
+         {},
+         0,
+         {{"tests/001.dat", "tests/001.ans"}, {"tests/002.dat", "tests/002.ans"}}},
+        {"ejudge, an answer not there: refused",
+         files({"tests/1.in", "tests/1.out", "tests/2.in"},
+               {{"problem.cfg", "[problem]\ntest_pat = %d.in\ncorr_pat = %d.out\n"}}),
+         {},
+         1,
+         {}},
         {"inputs beside their answers",
          files({"input/b.txt", "output/b.txt", "input/a.txt", "output/a.txt"}),
          {},
@@ -187,6 +200,12 @@ TEST(FormatTable, ChoosesOneRowByRank)
          files({"input/1.txt", "output/1.txt"}, {{"task.yaml", "name: t\n"}}), "input/ with output/"},
         {"a task.yaml without its input/ is none",
          files({"1.in", "1.ans"}, {{"task.yaml", "n_input: 1\n"}}), "cases by name"},
+        {"a problem.cfg of no [problem] is none",
+         files({"tests/1.in", "tests/1.ans"}, {{"problem.cfg", "x = 1\n"}}), "cases by name"},
+        {"a problem.cfg without its tests/ is none",
+         files({"1.in", "1.ans"}, {{"problem.cfg", "[problem]\n"}}), "cases by name"},
+        {"a problem.cfg of a [problem]",
+         files({"tests/001.dat", "tests/001.ans"}, {{"problem.cfg", "[problem]\n"}}), "ejudge"},
         {"a task.yaml that counts them",
          files({"input/input0.txt", "output/output0.txt"}, {{"task.yaml", "n_input: 1\n"}}), "CMS"},
         {"an init.yml of another shape is none",
@@ -227,7 +246,8 @@ TEST(FormatTable, ListsWhatItReads)
     EXPECT_EQ(layouts_read(),
               "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
               "tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml "
-              "counts; input/ with output/, in/ with "
+              "counts; the tests problem.cfg's test_pat and corr_pat name; input/ with output/, "
+              "in/ with "
               "out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
 }
 

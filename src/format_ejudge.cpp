@@ -1,0 +1,89 @@
+// An ejudge problem: problem.cfg beside tests/, the tests by its test_pat (by default
+// %03d.dat) with their answers by its corr_pat (%03d.ans), counted from 1 up to the first
+// number without a test, as ejudge counts them. A test past that gap is never judged: it is
+// left out, told in one line.
+#include "listed_cases.h"
+#include "package_format.h"
+#include "package_markers.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+constexpr const char *kTests = "tests";
+
+// The number of the test `name` by `pattern`, of one %d or %0Nd and no %%, or 0 where it is
+// none such.
+std::uint64_t number_by(std::string_view pattern, std::string_view name)
+{
+    const std::size_t conversion = pattern.find('%');
+    const std::size_t d = pattern.find('d', conversion);
+    if (conversion == std::string_view::npos || d == std::string_view::npos ||
+        pattern.find('%', d) != std::string_view::npos)
+        return 0;
+    const std::string_view before = pattern.substr(0, conversion);
+    const std::string_view after = pattern.substr(d + 1);
+    if (name.size() <= before.size() + after.size() || !name.starts_with(before) ||
+        !name.ends_with(after))
+        return 0;
+    const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
+    std::uint64_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || n > kMostListed)
+            return 0;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return n;
+}
+
+void read_ejudge(ReaderContext &context, FormatRoot &root)
+{
+    ProblemCfg cfg;
+    if (!read_marker(context, root, [&](std::string_view text) { return read_problem_cfg(text, cfg); }))
+        return;
+    const std::string tests = join_path(root.path, kTests);
+    std::vector<FolderEntry> entries;
+    if (const char *reason = context.files().list(entries, tests))
+        return context.cannot_list(reason);
+    std::unordered_set<std::string_view> names;
+    for (const FolderEntry &e : entries)
+        names.insert(e.name);
+    std::uint64_t count = 0;
+    for (std::string path; count < kMostListed && test_path(cfg.test_pattern, count + 1, path) &&
+                           names.contains(path);)
+        ++count;
+    take_listed(context, root.path, root.marker,
+                {count, [cfg](std::uint64_t i, ListedCase &c) {
+                     std::string input;
+                     std::string answer;
+                     (void)test_path(cfg.test_pattern, i + 1, input);
+                     (void)test_path(cfg.answer_pattern, i + 1, answer);
+                     c.input = std::string(kTests) + "/" + input;
+                     c.answer = std::string(kTests) + "/" + answer;
+                 }});
+    std::vector<std::string_view> past;
+    for (const FolderEntry &e : entries)
+        if (number_by(cfg.test_pattern, e.name) > count + 1)
+            past.push_back(e.name);
+    if (past.empty())
+        return;
+    std::string gap;
+    (void)test_path(cfg.test_pattern, count + 1, gap);
+    context.leave_out(join_path(tests, *std::min_element(past.begin(), past.end(), natural_less)) +
+                          (past.size() > 1 ? " and " + std::to_string(past.size() - 1) + " more" : ""),
+                      "past " + gap + ", the first test not there, where ejudge stops counting");
+}
+
+} // namespace
+
+extern const PackageFormat kEjudge;
+const PackageFormat kEjudge = {
+    .name = "ejudge",
+    .known = Known::by_marker,
+    .markers = {"problem.cfg", nullptr},
+    .shaped = is_problem_cfg,
+    .cases_folder = kTests,
+    .reads = "the tests problem.cfg's test_pat and corr_pat name",
+    .read = read_ejudge,
+};
