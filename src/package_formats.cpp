@@ -16,6 +16,7 @@ extern const PackageFormat kUoj;
 extern const PackageFormat kJutge;
 extern const PackageFormat kCms;
 extern const PackageFormat kEjudge;
+extern const PackageFormat kSyzoj;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -25,7 +26,8 @@ const std::vector<const PackageFormat *> &package_formats()
 {
     static const std::vector<const PackageFormat *> formats = {
         &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
-        &kJutge,       &kCms,           &kEjudge,        &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
+        &kJutge,       &kCms,           &kEjudge,        &kSyzoj,
+        &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }
 

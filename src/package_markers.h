@@ -8,7 +8,7 @@
 #include <vector>
 
 // What a package's own files say of its cases: problem.xml, init.yml, problem.json,
-// problem.conf, task.yaml and problem.cfg, each read from a stranger's text, whole and bounded, by a
+// problem.conf, task.yaml, problem.cfg and data.yml, each read from a stranger's text, whole and bounded, by a
 // library made for its format.
 
 /// The most bytes a package's own file is read to: many times more than any real one holds.
@@ -133,6 +133,24 @@ bool is_problem_cfg(std::string_view text);
 /// value (quoted or not), or a flag alone. Returns nullptr, or why it cannot be read: a key
 /// given twice, or a pattern that is not test_path's.
 const char *read_problem_cfg(std::string_view text, ProblemCfg &cfg);
+
+/// A SYZOJ problem's data.yml, as far as its cases go.
+struct DataYml {
+    std::string input_pattern;  ///< inputFile: "data#.in", the case where the first # is
+    std::string answer_pattern; ///< outputFile
+    ListedCases cases;          ///< each subtask's cases in turn, in the order listed
+    std::function<bool(std::string_view id)> lists; ///< whether the case `id` is listed
+};
+
+/// Whether `text` is a SYZOJ data.yml: a YAML mapping whose subtasks is a list; or no YAML
+/// document that can be read, which its reader refuses rather than guess the cases from their
+/// names.
+bool is_data_yml(std::string_view text);
+
+/// Reads a data.yml, `text`, into `yml`. Returns nullptr, or why it cannot be read: no
+/// inputFile or outputFile, a subtask without its list of cases, a case that is no scalar,
+/// more than kMostListed cases, or YAML that parse_yaml refuses.
+const char *read_data_yml(std::string_view text, DataYml &yml);
 
 /// A UOJ package's problem.conf: lines of a key and its value.
 struct ProblemConf {

@@ -560,6 +560,10 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "ej", "ej",
          "holds no cases: .info not written; a is a problem package: caseconv -o upload a "
          "makes its upload"},
+        // A SYZOJ problem, from its root.
+        {{"--all"}, "", "syzoj", "syzoj",
+         "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
+         "upload"},
         // A command as the shell must be given it.
         {{"--all"}, "", "spaced", "spaced",
 #ifdef _WIN32
@@ -591,6 +595,8 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         fs::create_directories(top.path() / "spaced" / "my task" / "data" / "secret");
         write_file(top.path() / "spaced" / "my task" / "problem.yaml", "name: x");
         make_named(top.path() / "spaced" / "my task" / "data" / "secret", {{"1.in", "1.ans"}});
+        fs::create_directories(top.path() / "syzoj");
+        write_file(top.path() / "syzoj" / "data.yml", "subtasks: []\ninputFile: a#\noutputFile: b#\n");
         fs::create_directories(top.path() / "ej" / "a" / "tests");
         write_file(top.path() / "ej" / "a" / "problem.cfg", "[problem]\n");
         for (const char *side : {"input", "output"})

@@ -489,7 +489,7 @@ const std::string kNotOurs = "somebody's file";
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
     "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; the tests problem.cfg's "
-    "test_pat and corr_pat name; input/ with output/, "
+    "test_pat and corr_pat name; the cases data.yml lists; input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
 // Files that hold their own paths, as typed with '/'.
@@ -1335,6 +1335,30 @@ const std::vector<Package> kPackages = {
      },
      {"-o", "upload"}, "upload", 1,
      {"problem.cfg: lists 1 file not there: tests/002.ans: nothing written"},
+     nullptr},
+    // SYZOJ runs each subtask's cases in turn, as data.yml lists them; a file it does not
+    // list is stale, never judged.
+    {"Syzoj",
+     [](const fs::path &d) {
+         write_file(d / "data.yml", "subtasks:\n  - score: 30\n    type: sum\n    cases: [1, 10, 2]\n"
+                                    "  - score: 70\n    type: min\n    cases: [big]\n"
+                                    "inputFile: 'data#.in'\noutputFile: 'data#.out'\n");
+         make_files(d, {"data1.in", "data1.out", "data2.in", "data2.out", "data10.in",
+                        "data10.out", "databig.in", "databig.out", "data4.in", "data4.out",
+                        "data3.in", "std.cpp"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"data3.in and 1 more: not among the cases data.yml lists, which SYZOJ never judges"},
+     [] {
+         return upload({made("data1.in", "data1.out"), made("data10.in", "data10.out"),
+                        made("data2.in", "data2.out"), made("databig.in", "databig.out")});
+     }},
+    {"SyzojListedFileMissing",
+     [](const fs::path &d) {
+         write_file(d / "data.yml", "subtasks:\n- cases: [1, 2]\ninputFile: a#.in\noutputFile: a#.out\n");
+         make_files(d, {"a1.in", "a1.out", "a2.out"});
+     },
+     {"-o", "upload"}, "upload", 1, {"data.yml: lists 1 file not there: a2.in: nothing written"},
      nullptr},
     {"CmsCountedTestMissing",
      [](const fs::path &d) {

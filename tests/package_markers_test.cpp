@@ -294,6 +294,34 @@ TEST(ProblemCfg, NamesItsTestsByTheirPatterns)
     EXPECT_FALSE(is_problem_cfg("problem = 1\n"));
 }
 
+// Each subtask's cases in turn, named where the first # of each pattern is; a case may be a
+// number or a name.
+TEST(DataYml, ListsItsSubtasksCasesInTurn)
+{
+    DataYml yml;
+    ASSERT_EQ(read_data_yml("subtasks:\n- score: 30\n  cases: [1, 10, 2]\n- cases: [big, '3']\n"
+                            "inputFile: 'data#.in#'\noutputFile: data#.out\n",
+                            yml),
+              nullptr);
+    EXPECT_EQ(all(yml.cases), (std::vector<ListedCase>{{"data1.in#", "data1.out"},
+                                                       {"data10.in#", "data10.out"},
+                                                       {"data2.in#", "data2.out"},
+                                                       {"databig.in#", "databig.out"},
+                                                       {"data3.in#", "data3.out"}}));
+    EXPECT_TRUE(yml.lists("big"));
+    EXPECT_FALSE(yml.lists("4"));
+    for (const char *text : {"subtasks:\n- cases: [1]\noutputFile: a#\n",
+                             "subtasks:\n- cases: [1]\ninputFile: a#\n",
+                             "subtasks:\n- score: 1\ninputFile: a#\noutputFile: b#\n",
+                             "subtasks:\n- cases: [[1]]\ninputFile: a#\noutputFile: b#\n",
+                             "subtasks: 3\ninputFile: a#\noutputFile: b#\n"})
+        EXPECT_NE(read_data_yml(text, yml), nullptr) << text;
+    EXPECT_TRUE(is_data_yml("subtasks: []\n"));
+    EXPECT_TRUE(is_data_yml("{ subtasks: ["));
+    EXPECT_FALSE(is_data_yml("- subtasks\n"));
+    EXPECT_FALSE(is_data_yml("subtasks: 3\n"));
+}
+
 TEST(ProblemJson, IsKnownByItsName)
 {
     EXPECT_TRUE(is_problem_json(R"({"name": "aplusb", "type": "Batch"})"));

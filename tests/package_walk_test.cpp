@@ -133,6 +133,13 @@ TEST(PackageWalk, ReadsEachFormatInMemory)
          {},
          1,
          {}},
+        {"SYZOJ, each subtask's cases in turn, as data.yml lists them",
+         files({"d1.in", "d1.out", "d2.in", "d2.out", "d10.in", "d10.out", "d3.in", "d3.out"},
+               {{"data.yml", "subtasks:\n- cases: [10, 2]\n- cases: [1]\n"
+                             "inputFile: d#.in\noutputFile: d#.out\n"}}),
+         {},
+         0,
+         {{"d10.in", "d10.out"}, {"d2.in", "d2.out"}, {"d1.in", "d1.out"}}},
         {"inputs beside their answers",
          files({"input/b.txt", "output/b.txt", "input/a.txt", "output/a.txt"}),
          {},
@@ -200,6 +207,8 @@ TEST(FormatTable, ChoosesOneRowByRank)
          files({"input/1.txt", "output/1.txt"}, {{"task.yaml", "name: t\n"}}), "input/ with output/"},
         {"a task.yaml without its input/ is none",
          files({"1.in", "1.ans"}, {{"task.yaml", "n_input: 1\n"}}), "cases by name"},
+        {"a data.yml of no subtasks is none",
+         files({"1.in", "1.ans"}, {{"data.yml", "title: x\n"}}), "cases by name"},
         {"a problem.cfg of no [problem] is none",
          files({"tests/1.in", "tests/1.ans"}, {{"problem.cfg", "x = 1\n"}}), "cases by name"},
         {"a problem.cfg without its tests/ is none",
@@ -246,8 +255,8 @@ TEST(FormatTable, ListsWhatItReads)
     EXPECT_EQ(layouts_read(),
               "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
               "tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml "
-              "counts; the tests problem.cfg's test_pat and corr_pat name; input/ with output/, "
-              "in/ with "
+              "counts; the tests problem.cfg's test_pat and corr_pat name; the cases data.yml "
+              "lists; input/ with output/, in/ with "
               "out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
 }
 
