@@ -17,6 +17,7 @@ extern const PackageFormat kJutge;
 extern const PackageFormat kCms;
 extern const PackageFormat kEjudge;
 extern const PackageFormat kSyzoj;
+extern const PackageFormat kHydro;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -26,7 +27,7 @@ const std::vector<const PackageFormat *> &package_formats()
 {
     static const std::vector<const PackageFormat *> formats = {
         &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
-        &kJutge,       &kCms,           &kEjudge,        &kSyzoj,
+        &kJutge,       &kCms,           &kEjudge,        &kSyzoj,         &kHydro,
         &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // What a package's own files say of its cases: problem.xml, init.yml, problem.json,
-// problem.conf, task.yaml, problem.cfg and data.yml, each read from a stranger's text, whole and bounded, by a
+// problem.conf, task.yaml, problem.cfg, data.yml and config.yaml, each read from a stranger's text, whole and bounded, by a
 // library made for its format.
 
 /// The most bytes a package's own file is read to: many times more than any real one holds.
@@ -151,6 +151,22 @@ bool is_data_yml(std::string_view text);
 /// inputFile or outputFile, a subtask without its list of cases, a case that is no scalar,
 /// more than kMostListed cases, or YAML that parse_yaml refuses.
 const char *read_data_yml(std::string_view text, DataYml &yml);
+
+/// A Hydro problem's config.yaml, as far as its cases go.
+struct ConfigYaml {
+    ListedCases cases; ///< each subtask's cases in turn, the subtasks by their ids
+    std::function<bool(std::string_view path)> lists_input; ///< whether it lists `path` as an input
+};
+
+/// Whether `text` is a Hydro config.yaml that lists its cases: a YAML mapping whose cases, or
+/// each of whose subtasks' cases, is a list of mappings that give input and output.
+bool is_config_yaml(std::string_view text);
+
+/// Reads a config.yaml, `text`, into `config`. Returns nullptr, or why it cannot be read: both
+/// cases and subtasks, a case without its input or output, a subtask's id that is no number,
+/// ids given by some subtasks and not by others, more than kMostListed cases, or YAML that
+/// parse_yaml refuses.
+const char *read_config_yaml(std::string_view text, ConfigYaml &config);
 
 /// A UOJ package's problem.conf: lines of a key and its value.
 struct ProblemConf {

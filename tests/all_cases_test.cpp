@@ -564,6 +564,10 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "syzoj", "syzoj",
          "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
          "upload"},
+        // A Hydro problem's test data, from above.
+        {{"--all"}, "", "hydro", "hydro",
+         "holds no cases: .info not written; testdata is a problem package: caseconv -o upload "
+         "testdata makes its upload"},
         // A command as the shell must be given it.
         {{"--all"}, "", "spaced", "spaced",
 #ifdef _WIN32
@@ -595,6 +599,9 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         fs::create_directories(top.path() / "spaced" / "my task" / "data" / "secret");
         write_file(top.path() / "spaced" / "my task" / "problem.yaml", "name: x");
         make_named(top.path() / "spaced" / "my task" / "data" / "secret", {{"1.in", "1.ans"}});
+        fs::create_directories(top.path() / "hydro" / "testdata");
+        write_file(top.path() / "hydro" / "testdata" / "config.yaml",
+                   "cases: [{input: 1.in, output: 1.out}]\n");
         fs::create_directories(top.path() / "syzoj");
         write_file(top.path() / "syzoj" / "data.yml", "subtasks: []\ninputFile: a#\noutputFile: b#\n");
         fs::create_directories(top.path() / "ej" / "a" / "tests");

@@ -489,7 +489,8 @@ const std::string kNotOurs = "somebody's file";
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
     "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; the tests problem.cfg's "
-    "test_pat and corr_pat name; the cases data.yml lists; input/ with output/, "
+    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists; "
+    "input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
 // Files that hold their own paths, as typed with '/'.
@@ -1359,6 +1360,32 @@ const std::vector<Package> kPackages = {
          make_files(d, {"a1.in", "a1.out", "a2.out"});
      },
      {"-o", "upload"}, "upload", 1, {"data.yml: lists 1 file not there: a2.in: nothing written"},
+     nullptr},
+    // Hydro runs its subtasks by their ids, each one's cases as listed; an input it does not
+    // list is never judged.
+    {"Hydro",
+     [](const fs::path &d) {
+         write_file(d / "config.yaml", "type: default\ntime: 1s\nmemory: 256m\nsubtasks:\n"
+                                       "  - score: 70\n    id: 2\n    cases:\n"
+                                       "      - input: big1.in\n        output: big1.out\n"
+                                       "  - score: 30\n    id: 1\n    cases:\n"
+                                       "      - input: s10.in\n        output: s10.ans\n"
+                                       "      - input: s2.in\n        output: s2.ans\n");
+         make_files(d, {"big1.in", "big1.out", "s2.in", "s2.ans", "s10.in", "s10.ans",
+                        "old.in", "old.out", "new.in", "checker.cc"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"new.in and 1 more: not among the cases config.yaml lists, which Hydro never judges"},
+     [] {
+         return upload({made("s10.in", "s10.ans"), made("s2.in", "s2.ans"),
+                        made("big1.in", "big1.out")});
+     }},
+    {"HydroListedFileMissing",
+     [](const fs::path &d) {
+         write_file(d / "config.yml", "cases:\n- {input: 1.in, output: 1.out}\n");
+         make_files(d, {"1.in"});
+     },
+     {"-o", "upload"}, "upload", 1, {"config.yml: lists 1 file not there: 1.out: nothing written"},
      nullptr},
     {"CmsCountedTestMissing",
      [](const fs::path &d) {

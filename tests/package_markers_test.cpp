@@ -322,6 +322,45 @@ TEST(DataYml, ListsItsSubtasksCasesInTurn)
     EXPECT_FALSE(is_data_yml("subtasks: 3\n"));
 }
 
+// Subtasks by their ids, each one's cases as listed; a list of cases alone is one subtask.
+TEST(ConfigYaml, ListsItsSubtasksByTheirIds)
+{
+    const auto cases_of = [](const char *text) {
+        ConfigYaml config;
+        const char *reason = read_config_yaml(text, config);
+        return reason != nullptr ? std::vector<ListedCase>{{"refused", reason}} : all(config.cases);
+    };
+    EXPECT_EQ(cases_of("subtasks:\n- id: 10\n  cases: [{input: c.in, output: c.out}]\n"
+                       "- id: 2\n  cases:\n  - {input: b.in, output: b.out}\n"
+                       "  - {input: a.in, output: a.ans}\n"),
+              (std::vector<ListedCase>{{"b.in", "b.out"}, {"a.in", "a.ans"}, {"c.in", "c.out"}}));
+    EXPECT_EQ(cases_of("subtasks:\n- cases: [{input: c.in, output: c.out}]\n"
+                       "- cases: [{input: b.in, output: b.out}]\n"),
+              (std::vector<ListedCase>{{"c.in", "c.out"}, {"b.in", "b.out"}}));
+    EXPECT_EQ(cases_of("cases:\n- {input: 2.in, output: 2.out}\n- {input: 1.in, output: 1.out}\n"),
+              (std::vector<ListedCase>{{"2.in", "2.out"}, {"1.in", "1.out"}}));
+    for (const char *text :
+         {"subtasks:\n- id: 1\n  cases: [{input: a, output: b}]\n- cases: [{input: c, output: d}]\n",
+          "subtasks:\n- id: x\n  cases: [{input: a, output: b}]\n",
+          "subtasks:\n- id: 1\n  cases: [{input: a}]\n",
+          "subtasks:\n- id: 1\n",
+          "subtasks:\n- cases: [{input: a, output: b}]\n- score: 3\n",
+          "cases: [{input: a, output: b}]\nsubtasks: []\n",
+          "time: 1s\n"}) {
+        ConfigYaml config;
+        EXPECT_NE(read_config_yaml(text, config), nullptr) << text;
+    }
+    ConfigYaml config;
+    ASSERT_EQ(read_config_yaml("cases: [{input: a.in, output: a.out}]\n", config), nullptr);
+    EXPECT_TRUE(config.lists_input("a.in"));
+    EXPECT_FALSE(config.lists_input("a.out"));
+    EXPECT_TRUE(is_config_yaml("subtasks:\n- cases: [{input: a, output: b}]\n"));
+    EXPECT_FALSE(is_config_yaml("type: default\ntime: 1s\n"));
+    EXPECT_FALSE(is_config_yaml("subtasks: []\n"));
+    EXPECT_FALSE(is_config_yaml("cases: [{input: a}]\n"));
+    EXPECT_FALSE(is_config_yaml("server:\n  port: 80\n"));
+}
+
 TEST(ProblemJson, IsKnownByItsName)
 {
     EXPECT_TRUE(is_problem_json(R"({"name": "aplusb", "type": "Batch"})"));
