@@ -78,9 +78,12 @@ std::size_t found_elsewhere(const std::vector<CaseFile> &files,
 void tell_files(const std::vector<CaseFile> &files, const std::vector<FileCheck> &checks,
                 const HeldUpload &held, const RunOptions &options, Verdict &verdict)
 {
+    // Looked in only where a file differs: most checks find none.
     std::multimap<std::pair<std::uint64_t, std::uint32_t>, std::size_t> by_bytes;
-    for (std::size_t i = 0; i < checks.size(); ++i)
-        by_bytes.emplace(std::pair(checks[i].size, checks[i].crc), i);
+    if (std::any_of(checks.begin(), checks.end(),
+                    [](const FileCheck &c) { return c.found == FileCheck::Found::differs; }))
+        for (std::size_t i = 0; i < checks.size(); ++i)
+            by_bytes.emplace(std::pair(checks[i].size, checks[i].crc), i);
     const std::unique_ptr<HeldReader> reader = held.reader();
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CaseFile &f = files[i];
