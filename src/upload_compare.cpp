@@ -6,6 +6,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -124,15 +125,21 @@ std::vector<FileCheck> check_files(const std::vector<CaseFile> &files, const Hel
         // A zip's entries are read by one reader of it alone.
         const bool zip = files[first].files()->is_zip();
         const std::size_t parts = (last - first + kPart - 1) / kPart;
+        const std::size_t threads = std::min(parts, zip ? std::size_t{1} : kMostThreads);
+        std::atomic<std::size_t> next = 0;
+        // A reader for each thread, whatever its parts: a zip OUT's reader refuses an entry
+        // whose data overlaps another's it read, so such a zip is read at most once a thread.
         on_every_core(
-            parts,
-            [&](std::size_t part) {
+            threads,
+            [&](std::size_t) {
                 const std::unique_ptr<HeldReader> reader = out.reader();
-                const std::size_t end = std::min(last, first + (part + 1) * kPart);
-                for (std::size_t i = first + part * kPart; i < end; ++i)
-                    checks[i] = check_file(files[i], *reader, files[i].dotted());
+                for (std::size_t part = next++; part < parts; part = next++) {
+                    const std::size_t end = std::min(last, first + (part + 1) * kPart);
+                    for (std::size_t i = first + part * kPart; i < end; ++i)
+                        checks[i] = check_file(files[i], *reader, files[i].dotted());
+                }
             },
-            1, zip ? 1 : kMostThreads);
+            1, threads);
     });
     return checks;
 }

@@ -180,6 +180,18 @@ const Check kChecks[] = {
          write_file(d / "up.zip", bytes);
      },
      2, {"cannot read " + kZip + ".2.in: damaged: its data fails its CRC check"}},
+    // .2.in's directory entry leads to .1.in's data: a zip that would give the same bytes
+    // many times over is read once.
+    {"EntriesShareTheirData", "up.zip",
+     [](const fs::path &d) {
+         std::vector<RawEntry> entries;
+         for (auto &[name, bytes] : read_zip(d / "up.zip"))
+             entries.push_back({name, bytes});
+         entries[2].at = 0;
+         entries[2].bytes = entries[0].bytes;
+         write_raw_zip(d / "up.zip", entries);
+     },
+     2, {"cannot read " + kZip + ".2.in: damaged: its data overlaps another entry's"}},
     {"ZipHoldsANameTwice", "up.zip",
      [](const fs::path &d) {
          auto entries = read_zip(d / "up.zip");
