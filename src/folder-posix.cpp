@@ -299,11 +299,14 @@ std::int64_t unix_seconds(const FileStamp &stamp)
                                : -((-stamp.modified + kBillion - 1) / kBillion);
 }
 
-const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
+namespace {
+
+// Opens `path` to read where it is a regular file, into `fd`, as open_to_read does.
+const char *open_plain(const char *path, bool &found, int &fd, FileStamp &stamp)
 {
     found = true;
     struct stat st {};
-    const int fd = open_regular(path, st);
+    fd = open_regular(path, st);
     if (fd == kNotRegular)
         return kNotRegularFile;
     if (fd < 0) {
@@ -312,31 +315,32 @@ const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileSt
             return kNotRegularFile;
         return found ? system_reason(errno) : nullptr;
     }
+    stamp = stamp_of(st);
+    return nullptr;
+}
+
+} // namespace
+
+const char *open_to_read(const char *path, bool &found, std::FILE *&file, FileStamp &stamp)
+{
+    int fd = -1;
+    if (const char *reason = open_plain(path, found, fd, stamp); reason != nullptr || !found)
+        return reason;
     FileCloser closer(fd);
     file = fdopen(fd, "rb");
     if (file == nullptr)
         return system_reason(errno);
     (void)closer.release();
-    stamp = stamp_of(st);
     return nullptr;
 }
 
 const char *FileReader::open(const char *path, bool &found, FileStamp &stamp)
 {
     close();
-    found = true;
-    struct stat st {};
-    const int fd = open_regular(path, st);
-    if (fd == kNotRegular)
-        return kNotRegularFile;
-    if (fd < 0) {
-        found = errno != ENOENT;
-        if (errno == ELOOP)
-            return kNotRegularFile;
-        return found ? system_reason(errno) : nullptr;
-    }
+    int fd = -1;
+    if (const char *reason = open_plain(path, found, fd, stamp); reason != nullptr || !found)
+        return reason;
     handle_ = fd;
-    stamp = stamp_of(st);
     return nullptr;
 }
 

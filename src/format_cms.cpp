@@ -5,7 +5,6 @@
 #include "package_format.h"
 #include "package_markers.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -35,12 +34,8 @@ void leave_out_uncounted(ReaderContext &context, const std::string &root, std::u
     for (const FolderEntry &e : entries)
         if (past_the_count(e.name, n))
             past.push_back(e.name);
-    if (past.empty())
-        return;
-    const std::string_view first = *std::min_element(past.begin(), past.end(), natural_less);
-    context.leave_out(join_path(inputs, first) +
-                          (past.size() > 1 ? " and " + std::to_string(past.size() - 1) + " more" : ""),
-                      "past task.yaml's n_input of " + std::to_string(n) + ", which CMS never reads");
+    leave_out_unread(context, inputs, past,
+                     "past task.yaml's n_input of " + std::to_string(n) + ", which CMS never reads");
 }
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing

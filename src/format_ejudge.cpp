@@ -6,7 +6,6 @@
 #include "package_format.h"
 #include "package_markers.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -66,13 +65,10 @@ void read_ejudge(ReaderContext &context, FormatRoot &root)
     for (const FolderEntry &e : entries)
         if (number_by(cfg.test_pattern, e.name) > count + 1)
             past.push_back(e.name);
-    if (past.empty())
-        return;
     std::string gap;
     (void)test_path(cfg.test_pattern, count + 1, gap);
-    context.leave_out(join_path(tests, *std::min_element(past.begin(), past.end(), natural_less)) +
-                          (past.size() > 1 ? " and " + std::to_string(past.size() - 1) + " more" : ""),
-                      "past " + gap + ", the first test not there, where ejudge stops counting");
+    leave_out_unread(context, tests, past,
+                     "past " + gap + ", the first test not there, where ejudge stops counting");
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "package_format.h"
 #include "package_markers.h"
 
-#include <algorithm>
-
 namespace {
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing
@@ -20,13 +18,9 @@ void read_hydro(ReaderContext &context, FormatRoot &root)
     for (const FolderEntry &e : root.entries)
         if (e.kind != EntryKind::folder && e.name.ends_with(".in") && !config.lists_input(e.name))
             unlisted.push_back(e.name);
-    if (unlisted.empty())
-        return;
-    const std::string_view first = *std::min_element(unlisted.begin(), unlisted.end(), natural_less);
-    context.leave_out(join_path(root.path, first) +
-                          (unlisted.size() > 1 ? " and " + std::to_string(unlisted.size() - 1) + " more" : ""),
-                      "not among the cases " + root.marker.substr(root.marker.find_last_of("/\\") + 1) +
-                          " lists, which Hydro never judges");
+    leave_out_unread(context, root.path, unlisted,
+                     "not among the cases " + root.marker.substr(root.marker.find_last_of("/\\") + 1) +
+                         " lists, which Hydro never judges");
 }
 
 } // namespace

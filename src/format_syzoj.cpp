@@ -5,8 +5,6 @@
 #include "package_format.h"
 #include "package_markers.h"
 
-#include <algorithm>
-
 namespace {
 
 // Tells, in one line, the inputs named as inputFile names them that data.yml does not list.
@@ -26,12 +24,8 @@ void leave_out_unlisted(ReaderContext &context, const FormatRoot &root, const Da
         if (!yml.lists(name.substr(before.size(), name.size() - before.size() - after.size())))
             unlisted.push_back(name);
     }
-    if (unlisted.empty())
-        return;
-    const std::string_view first = *std::min_element(unlisted.begin(), unlisted.end(), natural_less);
-    context.leave_out(join_path(root.path, first) +
-                          (unlisted.size() > 1 ? " and " + std::to_string(unlisted.size() - 1) + " more" : ""),
-                      "not among the cases data.yml lists, which SYZOJ never judges");
+    leave_out_unread(context, root.path, unlisted,
+                     "not among the cases data.yml lists, which SYZOJ never judges");
 }
 
 // cppcheck-suppress constParameterCallback ; a reader, as those that take the listing

@@ -274,3 +274,14 @@ void take_numbered_tests(ReaderContext &context, const std::string &tests,
     }
     context.take(found, tests, entries, tests, entries);
 }
+
+void leave_out_unread(ReaderContext &context, const std::string &folder,
+                      const std::vector<std::string_view> &names, const std::string &why)
+{
+    if (names.empty())
+        return;
+    const std::string_view first = *std::min_element(names.begin(), names.end(), natural_less);
+    context.leave_out(join_path(folder, first) +
+                          (names.size() > 1 ? " and " + std::to_string(names.size() - 1) + " more" : ""),
+                      why);
+}

@@ -42,6 +42,11 @@ void take_counted(ReaderContext &context, const std::string &root, const std::st
 /// package".
 std::string tests_remedy(const PackageFiles &files, const std::string &tests);
 
+/// Leaves out the files `names` of the folder `folder`, which the package's judge never reads,
+/// told in one line: the first in natural order, "and N more", and `why`.
+void leave_out_unread(ReaderContext &context, const std::string &folder,
+                      const std::vector<std::string_view> &names, const std::string &why);
+
 /// Takes the tests numbered N with their answers N.a of the folder `tests`, listed as
 /// `entries`; where none has its answer, notes the folder as one whose answers are yet to be
 /// made.

@@ -20,12 +20,6 @@ namespace {
 using Names = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kHeader = "# caseconv names: number, input, answer";
-#ifdef _WIN32
-const std::string kSeparator = "\\";
-#else
-const std::string kSeparator = "/";
-#endif
-
 // The names file a run writes for these cases, numbered from `first`.
 std::string names_file(const Names &names, int first = 1)
 {
@@ -507,7 +501,7 @@ namespace {
 // name could be taken for an option is typed after "--".
 TEST(Hints, PathsFromWhereTheUserTyped)
 {
-    const std::string s = kSeparator;
+    const std::string s = kSep;
     struct Row {
         std::vector<std::string> args;
         std::string input;

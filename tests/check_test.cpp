@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-const std::string kSep = "\\";
-#else
-const std::string kSep = "/";
-#endif
-
 // Every entry below `dir`, with its contents and its modification time: a check that wrote,
 // renamed or touched anything changes it.
 std::map<std::string, std::string> timed_tree(const fs::path &dir)

@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-const std::string kSep = "\\";
-#else
-const std::string kSep = "/";
-#endif
-
 // Every file and folder below `dir` but `skip`, by its path, with its contents (or what it
 // is) and its modification time.
 std::map<std::string, std::string> tree(const fs::path &dir, const fs::path &skip = {})

@@ -56,6 +56,13 @@ inline const std::string kEol = "\r\n";
 inline const std::string kEol = "\n";
 #endif
 
+/// What joins a folder and a name in the paths the tool shows, on the platform it was built for.
+#ifdef _WIN32
+inline const std::string kSep = "\\";
+#else
+inline const std::string kSep = "/";
+#endif
+
 /// The names and contents of case `i`: "01.in" holds input_of(1), and so on.
 std::string padded_name(int i, const std::string &extension);
 /// The name of case `i`'s file after the run: dotted_name(1, ".out") is ".1.out".
