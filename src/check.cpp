@@ -5,7 +5,6 @@
 #include "package_hints.h"
 #include "package_open.h"
 #include "package_walk.h"
-#include "process.h"
 #include "stdout_file.h"
 #include "text_kinds.h"
 #include "upload_compare.h"
@@ -14,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,7 +146,8 @@ void tell_own_files(const Package &package, const HeldUpload &held, const char *
     }
     if (!held.keeps_names())
         return;
-    const UploadNames expected = upload_names(package, full_path_of(out, true));
+    const std::string out_full = full_path_of(out, true);
+    const UploadNames expected = upload_names(package, out_full);
     text.clear();
     const std::size_t most = (static_cast<std::size_t>(count) + 16) * 8400 + expected.text.size();
     if (const char *reason = read_held(*reader, kNamesFile, most, text, found); reason != nullptr) {
@@ -161,7 +160,7 @@ void tell_own_files(const Package &package, const HeldUpload &held, const char *
     }
     UploadOrigin origin;
     std::vector<std::array<std::string, 2>> listed;
-    if (!parse_upload_names(text, count + 1, full_path_of(out, true), origin, listed)) {
+    if (!parse_upload_names(text, count + 1, out_full, origin, listed)) {
         verdict.differ(held.shown(kNamesFile), "not the names file of an upload");
         return;
     }
@@ -203,18 +202,17 @@ void tell_kinds(const std::vector<CaseFile> &files, const std::vector<FileCheck>
     constexpr std::size_t kShown = 3;
     for (const auto &[kind, words] : kKinds) {
         std::size_t count = 0;
-        std::string first;
+        std::vector<std::string> first;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (checks[i].found == FileCheck::Found::unreadable || (checks[i].kinds & kind) == 0)
                 continue;
             if (++count <= kShown)
-                first.append(count > 1 ? ", " : "").append(both(held, files[i]));
+                first.push_back(both(held, files[i]));
         }
         if (count == 1)
-            report_error(first, words);
+            report_error(first.front(), words);
         else if (count > 1)
-            report_error(std::to_string(count) + " files, " + first +
-                             (count > kShown ? " and " + std::to_string(count - kShown) + " more" : ""),
+            report_error(std::to_string(count) + " files, " + first_and_more(first, count, kShown),
                          words);
     }
 }
@@ -240,15 +238,6 @@ std::string summary(const char *out, const std::vector<CaseFile> &files,
     return line;
 }
 
-// The command that makes OUT: this one without --check.
-std::string making_command(const char *out, const std::vector<const char *> &folders)
-{
-    std::string command = "caseconv -o " + typed_word(out);
-    for (const char *folder : folders)
-        command.append(" ").append(typed_folder(folder));
-    return command;
-}
-
 } // namespace
 
 int run_check(const char *out, const std::vector<const char *> &folders, const RunOptions &options)
@@ -267,7 +256,9 @@ int run_check(const char *out, const std::vector<const char *> &folders, const R
     }
     std::sort(names.begin(), names.end());
     if (!there) {
-        report_error(std::string(out) + ": not there", making_command(out, folders) + " makes it");
+        // The command that makes OUT: this one without --check.
+        report_error(std::string(out) + ": not there",
+                     output_command(out, {folders.begin(), folders.end()}) + " makes it");
         return kExitFailed;
     }
     // What -o would leave out is told as it tells it; it changes nothing of OUT's.

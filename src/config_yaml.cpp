@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 
@@ -33,6 +34,7 @@ const char *subtask_cases(const Yaml &yaml, std::vector<std::uint32_t> &lists)
     if (!is_list(yaml, subtasks))
         return "it lists no cases";
     std::vector<std::pair<long long, std::uint32_t>> ids;
+    std::size_t given = 0;
     for (const std::uint32_t s : yaml.at(*subtasks).items) {
         const auto listed = yaml.value(s, "cases");
         if (!listed)
@@ -44,17 +46,14 @@ const char *subtask_cases(const Yaml &yaml, std::vector<std::uint32_t> &lists)
         const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
         if (id && (fault != std::errc() || end != digits.data() + digits.size()))
             return "a subtask's id is no number";
+        given += id ? 1 : 0;
         ids.emplace_back(id ? n : 0, *listed);
-        lists.push_back(*listed);
     }
-    const auto given = std::count_if(yaml.at(*subtasks).items.begin(), yaml.at(*subtasks).items.end(),
-                                     [&](std::uint32_t s) { return yaml.value(s, "id").has_value(); });
-    if (given != 0 && static_cast<std::size_t>(given) != ids.size())
+    if (given != 0 && given != ids.size())
         return "some subtasks give an id and some do not, which leaves their order open";
-    if (given == 0)
-        return nullptr;
+    // Where none gives an id, all tie, and the sort keeps the list's order.
     std::stable_sort(ids.begin(), ids.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::transform(ids.begin(), ids.end(), lists.begin(), [](const auto &p) { return p.second; });
+    std::transform(ids.begin(), ids.end(), std::back_inserter(lists), [](const auto &p) { return p.second; });
     return nullptr;
 }
 

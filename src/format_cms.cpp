@@ -12,11 +12,9 @@ namespace {
 // Whether `name` is inputI.txt with I of n or more, as the judge never reads.
 bool past_the_count(std::string_view name, std::uint64_t n)
 {
-    constexpr std::string_view kStart = "input";
-    constexpr std::string_view kEnd = ".txt";
-    if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd))
+    std::string_view digits;
+    if (!name_between(name, "input", ".txt", digits))
         return false;
-    const std::string_view digits = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
     std::uint64_t i = 0;
     const auto [at, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
     return fault == std::errc::result_out_of_range ||

@@ -12,21 +12,26 @@ namespace {
 
 constexpr const char *kTests = "tests";
 
-// The number of the test `name` by `pattern`, of one %d or %0Nd and no %%, or 0 where it is
-// none such.
-std::uint64_t number_by(std::string_view pattern, std::string_view name)
+// What comes before the one %d or %0Nd of `pattern`, and what after it, where it holds no
+// other % (a %% would stand for one % in a name); false otherwise.
+bool split_pattern(std::string_view pattern, std::string_view &before, std::string_view &after)
 {
     const std::size_t conversion = pattern.find('%');
     const std::size_t d = pattern.find('d', conversion);
     if (conversion == std::string_view::npos || d == std::string_view::npos ||
-        pattern.find('%', d) != std::string_view::npos)
+        pattern.find('%', conversion + 1) != std::string_view::npos)
+        return false;
+    before = pattern.substr(0, conversion);
+    after = pattern.substr(d + 1);
+    return true;
+}
+
+// The number of the test `name`, `before` and digits and `after`, or 0 where it is none such.
+std::uint64_t number_of(std::string_view name, std::string_view before, std::string_view after)
+{
+    std::string_view digits;
+    if (!name_between(name, before, after, digits))
         return 0;
-    const std::string_view before = pattern.substr(0, conversion);
-    const std::string_view after = pattern.substr(d + 1);
-    if (name.size() <= before.size() + after.size() || !name.starts_with(before) ||
-        !name.ends_with(after))
-        return 0;
-    const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
     std::uint64_t n = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9' || n > kMostListed)
@@ -62,9 +67,12 @@ void read_ejudge(ReaderContext &context, FormatRoot &root)
                      c.answer = std::string(kTests) + "/" + answer;
                  }});
     std::vector<std::string_view> past;
-    for (const FolderEntry &e : entries)
-        if (number_by(cfg.test_pattern, e.name) > count + 1)
-            past.push_back(e.name);
+    std::string_view before;
+    std::string_view after;
+    if (split_pattern(cfg.test_pattern, before, after))
+        for (const FolderEntry &e : entries)
+            if (number_of(e.name, before, after) > count + 1)
+                past.push_back(e.name);
     std::string gap;
     (void)test_path(cfg.test_pattern, count + 1, gap);
     leave_out_unread(context, tests, past,

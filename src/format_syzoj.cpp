@@ -16,14 +16,10 @@ void leave_out_unlisted(ReaderContext &context, const FormatRoot &root, const Da
     const std::string_view before = std::string_view(yml.input_pattern).substr(0, hash);
     const std::string_view after = std::string_view(yml.input_pattern).substr(hash + 1);
     std::vector<std::string_view> unlisted;
-    for (const FolderEntry &e : root.entries) {
-        const std::string_view name = e.name;
-        if (e.kind == EntryKind::folder || name.size() <= before.size() + after.size() ||
-            !name.starts_with(before) || !name.ends_with(after))
-            continue;
-        if (!yml.lists(name.substr(before.size(), name.size() - before.size() - after.size())))
-            unlisted.push_back(name);
-    }
+    std::string_view id;
+    for (const FolderEntry &e : root.entries)
+        if (e.kind != EntryKind::folder && name_between(e.name, before, after, id) && !yml.lists(id))
+            unlisted.push_back(e.name);
     leave_out_unread(context, root.path, unlisted,
                      "not among the cases data.yml lists, which SYZOJ never judges");
 }

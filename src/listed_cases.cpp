@@ -142,12 +142,7 @@ bool look_for(ReaderContext &context, std::vector<Place> &places, const std::str
 // "a, b, c, d, e and 17 more", of `first`, the first of `total` names.
 std::string first_of(const std::vector<std::string> &first, std::uint64_t total)
 {
-    std::string text;
-    for (std::size_t i = 0; i < first.size() && i < kNamed; ++i)
-        text.append(i == 0 ? "" : ", ").append(first[i]);
-    if (total > kNamed)
-        text += " and " + std::to_string(total - kNamed) + " more";
-    return text;
+    return first_and_more(first, total, kNamed);
 }
 
 // Takes `cases`, each of whose files is there, from the places look_for found them in, which
@@ -275,13 +270,21 @@ void take_numbered_tests(ReaderContext &context, const std::string &tests,
     context.take(found, tests, entries, tests, entries);
 }
 
+bool name_between(std::string_view name, std::string_view before, std::string_view after,
+                  std::string_view &middle)
+{
+    if (name.size() <= before.size() + after.size() || !name.starts_with(before) ||
+        !name.ends_with(after))
+        return false;
+    middle = name.substr(before.size(), name.size() - before.size() - after.size());
+    return true;
+}
+
 void leave_out_unread(ReaderContext &context, const std::string &folder,
                       const std::vector<std::string_view> &names, const std::string &why)
 {
     if (names.empty())
         return;
     const std::string_view first = *std::min_element(names.begin(), names.end(), natural_less);
-    context.leave_out(join_path(folder, first) +
-                          (names.size() > 1 ? " and " + std::to_string(names.size() - 1) + " more" : ""),
-                      why);
+    context.leave_out(first_and_more({join_path(folder, first)}, names.size(), 1), why);
 }

@@ -42,6 +42,12 @@ void take_counted(ReaderContext &context, const std::string &root, const std::st
 /// package".
 std::string tests_remedy(const PackageFiles &files, const std::string &tests);
 
+/// Whether `name` is `before`, at least one character, then `after`; that middle part into
+/// `middle`. What a package's own file names by a pattern ("data#.in", "%03d.dat") is
+/// recognised by, among the files it does not list.
+bool name_between(std::string_view name, std::string_view before, std::string_view after,
+                  std::string_view &middle);
+
 /// Leaves out the files `names` of the folder `folder`, which the package's judge never reads,
 /// told in one line: the first in natural order, "and N more", and `why`.
 void leave_out_unread(ReaderContext &context, const std::string &folder,

@@ -14,11 +14,19 @@ std::string upload_command(std::string_view root)
 {
     const std::string folder = root.empty() ? std::string() : lexical_path(root);
     if (folder.empty() || folder == ".")
-        return "caseconv -o upload";
+        return output_command("upload", {});
     // From inside the package, OUT goes beside its own files at its root.
     const bool inside = folder == ".." || folder.starts_with(std::string("..") + kFolderSeparator);
     const std::string out = inside ? join_path(folder, "upload") : "upload";
-    return "caseconv -o " + typed_word(out) + " " + typed_folder(folder);
+    return output_command(out, {folder});
+}
+
+std::string output_command(std::string_view out, const std::vector<std::string_view> &folders)
+{
+    std::string command = "caseconv -o " + typed_word(out);
+    for (const std::string_view folder : folders)
+        command.append(" ").append(typed_folder(folder));
+    return command;
 }
 
 std::string typed_folder(std::string_view folder)
@@ -111,7 +119,7 @@ std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string
 std::string zip_commands(std::string_view out, const std::vector<std::string> &zips)
 {
     const auto command = [](std::string_view into, std::string_view zip) {
-        return "caseconv -o " + typed_word(into) + " " + typed_folder(zip);
+        return output_command(into, {zip});
     };
     if (zips.size() == 1)
         return "a zip is here: " + command(out, zips.front()) + " reads it";

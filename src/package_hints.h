@@ -13,6 +13,10 @@
 /// inside it, "caseconv -o ../../upload ../..", OUT at its root.
 std::string upload_command(std::string_view root);
 
+/// The -o command that reads `folders` into `out`, each word as the shell takes it (typed_word,
+/// typed_folder): "caseconv -o upload 'my task'".
+std::string output_command(std::string_view out, const std::vector<std::string_view> &folders);
+
 /// `folder` as the one FOLDER of a command a message offers: typed_word's, after "-- " where
 /// it begins with a dash.
 std::string typed_folder(std::string_view folder);

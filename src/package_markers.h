@@ -17,6 +17,10 @@ constexpr std::uint64_t kMostMarkerBytes = 1U << 20;
 /// The most cases a package's own file may list: as many as -o takes from any folder.
 constexpr std::uint64_t kMostListed = 1000000;
 
+/// Whether `digits` is a count a package's own file may give: decimal digits alone, up to
+/// kMostListed; into `count`.
+bool read_listed_count(std::string_view digits, std::uint64_t &count);
+
 /// A case a package's file names: its input's path and its answer's, "/" between folders,
 /// from the folder the file is in.
 struct ListedCase {

@@ -13,9 +13,7 @@ bool read_count(const std::map<std::string_view, std::string_view> &values, std:
     const auto found = values.find(key);
     if (found == values.end())
         return false;
-    const std::string_view digits = found->second;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-    return error == std::errc() && end == digits.data() + digits.size() && count <= kMostListed;
+    return read_listed_count(found->second, count);
 }
 
 // Each line a key, blanks, and the value up to the line's end, as UOJ writes and reads them;
@@ -41,6 +39,12 @@ std::map<std::string_view, std::string_view> values_of(std::string_view text)
 }
 
 } // namespace
+
+bool read_listed_count(std::string_view digits, std::uint64_t &count)
+{
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    return error == std::errc() && end == digits.data() + digits.size() && count <= kMostListed;
+}
 
 bool gives_tests(std::string_view text)
 {

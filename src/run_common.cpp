@@ -106,6 +106,17 @@ std::string cases_text(std::size_t n)
     return count_text(n, "case", "cases");
 }
 
+std::string first_and_more(const std::vector<std::string> &first, std::uint64_t total,
+                           std::size_t named)
+{
+    std::string text;
+    for (std::size_t i = 0; i < first.size() && i < named; ++i)
+        text.append(i == 0 ? "" : ", ").append(first[i]);
+    if (total > named)
+        text += " and " + std::to_string(total - named) + " more";
+    return text;
+}
+
 namespace {
 
 bool stdout_reported = false; // a failed write to standard output is told once

@@ -4,8 +4,10 @@
 #include "rename_noreplace.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Exit statuses: the run's whole outcome.
 constexpr int kExitOk = 0;     ///< every file of the count has its new name; .info was written
@@ -26,6 +28,11 @@ std::string count_text(std::size_t n, std::string_view one, std::string_view man
 
 /// "1 case" or "N cases", as every line that counts says it.
 std::string cases_text(std::size_t n);
+
+/// "a, b, c and 17 more": the first `named` of `first`, the first names of `total` in all, as
+/// every line that names a few of many says it.
+std::string first_and_more(const std::vector<std::string> &first, std::uint64_t total,
+                           std::size_t named);
 
 /// How a run goes; both list on standard output, in the same words.
 struct RunOptions {

@@ -2,7 +2,6 @@
 
 #include "yaml_document.h"
 
-#include <charconv>
 
 namespace {
 
@@ -28,10 +27,7 @@ const char *read_task_yaml(std::string_view text, std::uint64_t &tests)
     if (const char *refused = parse_yaml(text, yaml))
         return refused;
     const auto value = n_input(yaml);
-    const std::string_view digits = value ? std::string_view(yaml.at(*value).text) : std::string_view();
-    const char *end = digits.data() + digits.size();
-    const auto [at, fault] = std::from_chars(digits.data(), end, tests);
-    if (fault != std::errc() || at != end || tests > kMostListed)
+    if (!value || !read_listed_count(yaml.at(*value).text, tests))
         return "its n_input is no number up to 1,000,000";
     return nullptr;
 }

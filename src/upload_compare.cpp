@@ -46,10 +46,10 @@ struct HeldSide {
                 break;
             if (check.found == FileCheck::Found::same &&
                 std::memcmp(buffer.data(), bytes.data() + done, got) != 0) {
-                const auto [mine, theirs] =
+                const auto mine =
                     std::mismatch(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got),
-                                  bytes.begin() + static_cast<std::ptrdiff_t>(done));
-                (void)theirs;
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(done))
+                        .first;
                 check.found = FileCheck::Found::differs;
                 check.first_difference = at + done + static_cast<std::uint64_t>(mine - buffer.begin());
             }

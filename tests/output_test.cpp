@@ -1340,7 +1340,7 @@ const std::vector<Package> kPackages = {
                                     "inputFile: 'data#.in'\noutputFile: 'data#.out'\n");
          make_files(d, {"data1.in", "data1.out", "data2.in", "data2.out", "data10.in",
                         "data10.out", "databig.in", "databig.out", "data4.in", "data4.out",
-                        "data3.in", "std.cpp"});
+                        "data3.in", "data.in", "std.cpp"});
      },
      {"-o", "upload"}, "upload", 1,
      {"data3.in and 1 more: not among the cases data.yml lists, which SYZOJ never judges"},
