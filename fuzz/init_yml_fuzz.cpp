@@ -1,8 +1,10 @@
 // Feeds arbitrary text to the init.yml reader: it may refuse the text, never crash, and what
-// it reads stays within its bounds. Each input's first line is also taken as archive names.
+// it reads stays within its bounds. Each input's first line is also taken as archive names,
+// matched by the judge's patterns and by its second and third lines as init.yml's own.
 #include "package_markers.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -29,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
     }
     std::vector<ListedCase> cases;
-    if (match_archive_names(names, cases) == nullptr && cases.size() > names.size())
+    if (match_archive_names(names, cases).empty() && cases.size() > names.size())
+        std::abort();
+    std::string_view lines = text.substr(std::min(text.size(), text.find('\n') + 1));
+    const std::string_view input = lines.substr(0, lines.find('\n'));
+    lines.remove_prefix(std::min(lines.size(), input.size() + 1));
+    const std::string_view output = lines.substr(0, lines.find('\n'));
+    cases.clear();
+    if (match_archive_names(names, cases, input, output).empty() && cases.size() > names.size())
         std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 // A DMOJ problem: init.yml lists its cases, each batch's in turn, beside it or in the zip
-// archive it names; an archive with no list is matched by its names as the judge matches them.
+// archive it names; an archive with no list is matched by its names as the judge matches them,
+// by init.yml's own input_format and output_format where it gives them.
 #include "folder.h"
 #include "listed_cases.h"
 #include "package_format.h"
@@ -17,9 +18,6 @@ std::string refused_for(const InitYml &yml)
         return "its cases are made by its generator as it judges: no file to copy";
     if (!yml.lacking.empty())
         return "its " + yml.lacking + " names no input or no answer file";
-    if (!yml.listed && yml.own_format)
-        return "its cases are matched by its own input_format, which is not read: list them in "
-               "test_cases";
     if (!yml.listed && yml.archive.empty())
         return "it lists no test_cases and names no archive";
     return {};
@@ -37,17 +35,21 @@ void take_archive(ReaderContext &context, const std::string &zip, const std::str
     }
     // A name at a time: an archive of a million other files is never held as names.
     ArchiveMatcher matcher;
-    const char *refused = nullptr;
+    if (std::string why = matcher.use(yml.input_format, yml.output_format); !why.empty()) {
+        context.refuse(shown, why, kExitFailed);
+        return;
+    }
+    std::string refused;
     std::string name;
     context.files().each_file_path([&](std::string_view path) {
         name = path;
-        if (refused == nullptr)
+        if (refused.empty())
             refused = matcher.add(name);
     });
     std::vector<ListedCase> cases;
-    if (refused == nullptr)
+    if (refused.empty())
         refused = matcher.finish(cases);
-    if (refused != nullptr) {
+    if (!refused.empty()) {
         context.refuse(zip, refused, kExitFailed);
         return;
     }

@@ -1,5 +1,6 @@
 #include "package_markers.h"
 
+#include "name_pattern.h"
 #include "yaml_document.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <memory>
 #include <map>
 #include <optional>
-#include <regex>
+#include <tuple>
 
 namespace {
 
@@ -51,6 +52,26 @@ const char *add_cases(const Yaml &yaml, std::uint32_t list, bool generator, Case
     return nullptr;
 }
 
+// The patterns a mapping `map` of test_cases gives for the names of its archive's inputs
+// and answers, into `yml`.
+const char *read_formats(const Yaml &yaml, std::uint32_t map, std::string_view key, InitYml &yml)
+{
+    const auto input = yaml.value(map, "input_format");
+    const auto output = yaml.value(map, "output_format");
+    if (!input && !output)
+        return nullptr;
+    // The judge matches names with them for test_cases alone.
+    if (key != "test_cases")
+        return "its pretest_test_cases gives patterns, not a list of cases";
+    if ((input && yaml.at(*input).kind != Yaml::Kind::scalar) ||
+        (output && yaml.at(*output).kind != Yaml::Kind::scalar))
+        return "its test_cases' input_format or output_format is no text";
+    yml.own_format = true;
+    yml.input_format = input ? yaml.at(*input).text : "";
+    yml.output_format = output ? yaml.at(*output).text : "";
+    return nullptr;
+}
+
 } // namespace
 
 bool is_init_yml(std::string_view text)
@@ -79,9 +100,9 @@ const char *read_init_yml(std::string_view text, InitYml &yml)
     for (const char *key : {"pretest_test_cases", "test_cases"}) {
         const auto list = yaml.value(yaml.root, key);
         if (!is_list(yaml, list)) {
-            if (list && yaml.at(*list).kind == Yaml::Kind::mapping &&
-                (yaml.value(*list, "input_format") || yaml.value(*list, "output_format")))
-                yml.own_format = true;
+            if (list && yaml.at(*list).kind == Yaml::Kind::mapping)
+                if (const char *refused = read_formats(yaml, *list, key, yml))
+                    return refused;
             continue;
         }
         yml.listed = yml.listed || std::string_view(key) == "test_cases";
@@ -106,93 +127,171 @@ ListedCases listed_cases(std::vector<ListedCase> cases)
 
 namespace {
 
-// A number of digits as a key that sorts as the number: its leading zeros gone.
-std::string number_key(std::string digits)
+// The judge's own patterns, which an init.yml's input_format and output_format replace.
+constexpr std::string_view kInputFormat =
+    R"(^(?=.*?\.in|in).*?(?:(?:^|\W)(?P<batch>\d+)[^\d\s]+)?(?P<case>\d+)[^\d\s]*$)";
+constexpr std::string_view kOutputFormat =
+    R"(^(?=.*?\.out|out).*?(?:(?:^|\W)(?P<batch>\d+)[^\d\s]+)?(?P<case>\d+)[^\d\s]*$)";
+
+// What Python's int() reads as a number: spaces about it, a sign, digits one underscore apart.
+constexpr std::string_view kPythonInt = R"(\s*[+-]?\d+(?:_\d+)*\s*\z)";
+
+// A batch's or a case's id as the judge keys it: a number where int() reads the group's text
+// as one, else the text. The judge sorts the texts first, then the numbers.
+struct Id {
+    bool number = false;
+    bool negative = false;
+    std::string text; ///< a number's digits without leading zeros, or the text
+};
+
+bool operator<(const Id &a, const Id &b)
 {
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    return digits;
-}
-
-bool number_less(const std::string &a, const std::string &b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-} // namespace
-
-namespace {
-
-// The judge's own patterns, as it matches them without case.
-const std::regex &input_pattern()
-{
-    static const std::regex kInput(
-        R"(^(?=.*?\.in|in).*?(?:(?:^|\W)(\d+)[^\d\s]+)?(\d+)[^\d\s]*$)", std::regex::icase);
-    return kInput;
-}
-
-const std::regex &output_pattern()
-{
-    static const std::regex kOutput(
-        R"(^(?=.*?\.out|out).*?(?:(?:^|\W)(\d+)[^\d\s]+)?(\d+)[^\d\s]*$)", std::regex::icase);
-    return kOutput;
+    if (a.number != b.number)
+        return !a.number;
+    if (!a.number)
+        return a.text < b.text;
+    if (a.negative != b.negative)
+        return a.negative;
+    const bool less = a.text.size() != b.text.size() ? a.text.size() < b.text.size() : a.text < b.text;
+    const bool same = a.text == b.text;
+    return !same && (a.negative ? !less : less);
 }
 
 struct Group {
     bool batched = false;
-    std::map<std::string, ListedCase, decltype(&number_less)> cases{&number_less};
+    bool numbers = false; ///< a case of the batch is numbered
+    bool texts = false;   ///< a case of the batch is named by a text
+    std::map<Id, ListedCase> cases;
 };
 
 } // namespace
 
 struct ArchiveMatcher::Groups {
-    std::map<std::string, Group, decltype(&number_less)> groups{&number_less};
+    NamePattern input;
+    NamePattern output;
+    NamePattern python_int;
+    int groups_of[2][2] = {{-1, -1}, {-1, -1}}; ///< batch and case, of input and output
+    std::map<Id, Group> groups;
 };
 
-ArchiveMatcher::ArchiveMatcher() : groups_(std::make_unique<Groups>()) {}
+ArchiveMatcher::ArchiveMatcher() : groups_(std::make_unique<Groups>())
+{
+    (void)use({}, {});
+    (void)groups_->python_int.compile(kPythonInt);
+}
 
 ArchiveMatcher::~ArchiveMatcher() = default;
 
-const char *ArchiveMatcher::add(const std::string &name)
+std::string ArchiveMatcher::use(std::string_view input_format, std::string_view output_format)
+{
+    int side = 0;
+    for (const auto &[key, given, fallback] :
+         {std::tuple("input_format", input_format, kInputFormat),
+          std::tuple("output_format", output_format, kOutputFormat)}) {
+        NamePattern &pattern = side == 0 ? groups_->input : groups_->output;
+        const std::string why = pattern.compile(given.empty() ? fallback : given);
+        if (!why.empty())
+            return std::string("its ") + key + " is no pattern to match with: " + why;
+        groups_->groups_of[side][0] = pattern.group("batch");
+        groups_->groups_of[side][1] = pattern.group("case");
+        if (groups_->groups_of[side][1] < 0)
+            return std::string("its ") + key + " has no group named case, which numbers each case";
+        ++side;
+    }
+    return {};
+}
+
+namespace {
+
+// The id the group took, as the judge keys it, into `id`; or none where it took none.
+// Returns "", or why the names are refused.
+std::string id_of(NamePattern &python_int, std::optional<std::string_view> taken, Id &id)
+{
+    const std::string_view text = *taken;
+    if (python_int.match(text) != NamePattern::Result::yes) {
+        id = {false, false, std::string(text)};
+        return {};
+    }
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
+        return "its names number a case with digits or spaces beyond ASCII, which the judge "
+               "may read otherwise";
+    id = {true, false, {}};
+    for (const char c : text) {
+        if (c == '-')
+            id.negative = true;
+        else if (c >= '0' && c <= '9' && (c != '0' || !id.text.empty()))
+            id.text += c;
+    }
+    if (id.text.empty())
+        id.text = "0";
+    id.negative = id.negative && id.text != "0";
+    return {};
+}
+
+} // namespace
+
+std::string ArchiveMatcher::add(const std::string &name)
 {
     // No real case's name is this long, and the matcher's memory grows with the name's.
     if (name.size() > kLongestMatched)
-        return nullptr;
-    for (const bool input : {true, false}) {
-        std::smatch match;
-        if (!std::regex_match(name, match, input ? input_pattern() : output_pattern()))
+        return {};
+    for (const int side : {0, 1}) {
+        NamePattern &pattern = side == 0 ? groups_->input : groups_->output;
+        const auto result = pattern.match(name);
+        if (result == NamePattern::Result::too_costly)
+            return std::string("its ") + (side == 0 ? "input_format" : "output_format") +
+                   " takes too long to match " + name;
+        if (result == NamePattern::Result::no)
             continue;
-        const std::string c = number_key(match[2].str());
-        Group &group = groups_->groups[match[1].matched ? number_key(match[1].str()) : c];
-        group.batched = group.batched || match[1].matched;
-        std::string &file = input ? group.cases[c].input : group.cases[c].answer;
+        const auto case_text = pattern.taken(groups_->groups_of[side][1], name);
+        const auto batch_text = pattern.taken(groups_->groups_of[side][0], name);
+        if (!case_text)
+            return "its " + std::string(side == 0 ? "input_format" : "output_format") +
+                   " gives " + name + " no case number";
+        Id c;
+        Id batch;
+        if (std::string why = id_of(groups_->python_int, case_text, c); !why.empty())
+            return why;
+        if (batch_text)
+            if (std::string why = id_of(groups_->python_int, batch_text, batch); !why.empty())
+                return why;
+        Group &group = groups_->groups[batch_text ? batch : c];
+        group.batched = group.batched || batch_text.has_value();
+        (c.number ? group.numbers : group.texts) = true;
+        std::string &file = side == 0 ? group.cases[c].input : group.cases[c].answer;
         // The judge would take whichever it met last: two names for one file are refused.
         if (!file.empty())
             return "two of its names are the same case's";
         file = name;
     }
-    return nullptr;
+    return {};
 }
 
-const char *ArchiveMatcher::finish(std::vector<ListedCase> &cases) const
+std::string ArchiveMatcher::finish(std::vector<ListedCase> &cases) const
 {
     for (const auto &[id, group] : groups_->groups) {
         if (!group.batched && group.cases.size() > 1)
             return "two of its names are the same case's";
+        // Python cannot sort a number beside a text: the judge stops there.
+        if (group.numbers && group.texts)
+            return "a batch of its names numbers some cases and names others, which the judge "
+                   "cannot order";
         for (const auto &[c, listed] : group.cases) {
             if (cases.size() == kMostListed)
                 return "its archive holds more than 1,000,000 cases";
             cases.push_back(listed);
         }
     }
-    return nullptr;
+    return {};
 }
 
-const char *match_archive_names(const std::vector<std::string> &names,
-                                std::vector<ListedCase> &cases)
+std::string match_archive_names(const std::vector<std::string> &names,
+                                std::vector<ListedCase> &cases, std::string_view input_format,
+                                std::string_view output_format)
 {
     ArchiveMatcher matcher;
-    const char *refused = nullptr;
-    for (auto name = names.begin(); refused == nullptr && name != names.end(); ++name)
+    std::string refused = matcher.use(input_format, output_format);
+    for (auto name = names.begin(); refused.empty() && name != names.end(); ++name)
         refused = matcher.add(*name);
-    return refused != nullptr ? refused : matcher.finish(cases);
+    return refused.empty() ? matcher.finish(cases) : refused;
 }

@@ -65,6 +65,8 @@ struct InitYml {
     bool listed = false;            ///< whether test_cases is a list
     bool generated = false;         ///< a case lacks a file and a generator makes it
     bool own_format = false;        ///< test_cases gives input_format or output_format
+    std::string input_format;       ///< test_cases' input_format, "" where it gives none
+    std::string output_format;      ///< test_cases' output_format, "" where it gives none
     std::string lacking;            ///< a case without its input or answer, as "case 3"
 };
 
@@ -82,14 +84,19 @@ const char *read_init_yml(std::string_view text, InitYml &yml);
 constexpr std::size_t kLongestMatched = 255;
 
 /// The cases of an archive whose init.yml lists none, from the archive's `names` (in the order
-/// it holds them), into `cases`, as the judge matches them: an input's name holds "in", an
-/// answer's "out", and both end in the case's number, after the number of its batch where it
-/// has one. In the order of the batch or case number, each batch's cases by their number. A
-/// case without one of its files has it "". Names longer than kLongestMatched are passed over.
-/// Returns nullptr, or why they are refused: two names for one case's input or answer, of
-/// which the judge would take the one it met last.
-const char *match_archive_names(const std::vector<std::string> &names,
-                                std::vector<ListedCase> &cases);
+/// it holds them), into `cases`, as the judge matches them: by the init.yml's `input_format` and
+/// `output_format` where it gives them ("" where not), else by the judge's own, by which an
+/// input's name holds "in", an answer's "out", and both end in the case's number, after the
+/// number of its batch where it has one. The batches and the cases without one by their id, the
+/// named ones before the numbered, each batch's cases by their id. A case without one of its
+/// files has it "". Names longer than kLongestMatched are passed over. Returns "", or why they
+/// are refused: a pattern that cannot be matched or has no group case; two names for one
+/// case's input or answer, of which the judge would take the one it met last; a batch whose
+/// cases the judge cannot order.
+std::string match_archive_names(const std::vector<std::string> &names,
+                                std::vector<ListedCase> &cases,
+                                std::string_view input_format = {},
+                                std::string_view output_format = {});
 
 /// match_archive_names a name at a time: memory grows with the names that match, never with
 /// the archive's others.
@@ -100,11 +107,14 @@ class ArchiveMatcher {
     ArchiveMatcher(const ArchiveMatcher &) = delete;
     ArchiveMatcher &operator=(const ArchiveMatcher &) = delete;
 
-    /// Matches the next name. Returns nullptr, or why the names are refused.
-    const char *add(const std::string &name);
-    /// The cases matched, in the judge's order, into `cases`. Returns nullptr, or why the
-    /// names are refused.
-    const char *finish(std::vector<ListedCase> &cases) const;
+    /// Matches by `input_format` and `output_format`, each "" for the judge's own. Returns "",
+    /// or why they cannot be matched with.
+    std::string use(std::string_view input_format, std::string_view output_format);
+    /// Matches the next name. Returns "", or why the names are refused.
+    std::string add(const std::string &name);
+    /// The cases matched, in the judge's order, into `cases`. Returns "", or why the names
+    /// are refused.
+    std::string finish(std::vector<ListedCase> &cases) const;
 
   private:
     struct Groups;

@@ -1442,6 +1442,37 @@ const std::vector<Package> kPackages = {
          return upload(c);
      },
      {}, false, {}, true},
+    {"DmojArchiveMatchedByItsOwnFormats",
+     [](const fs::path &d) {
+         std::vector<TestEntry> entries;
+         for (const char *name : {"1", "dummy.1", "dummy.2"})
+             for (const char *ext : {".in", ".out"})
+                 entries.push_back({std::string(name) + ext, std::string(name) + ext});
+         write_test_zip(d / "cases.zip", entries);
+         write_file(d / "init.yml", "archive: cases.zip\ntest_cases:\n"
+                                    "  input_format: ((?P<batch>\\w+)\\.)?(?P<case>\\d+)\\.in\n"
+                                    "  output_format: ((?P<batch>\\w+)\\.)?(?P<case>\\d+)\\.out\n"
+                                    "  case_points: [0, 1]\n");
+     },
+     {"-o", "upload"}, "upload", 0, {},
+     [] {
+         std::vector<Copied> c;
+         for (const char *name : {"dummy.1", "dummy.2", "1"})
+             c.push_back({native("cases.zip/") + name + ".in", native("cases.zip/") + name + ".out",
+                          std::string(name) + ".in", std::string(name) + ".out"});
+         return upload(c);
+     },
+     {}, false, {}, true},
+    {"DmojOwnFormatWithoutCase",
+     [](const fs::path &d) {
+         write_test_zip(d / "cases.zip", {{"1.in", "1"}, {"1.out", "1"}});
+         write_file(d / "init.yml", "archive: cases.zip\ntest_cases:\n"
+                                    "  input_format: (?P<batch>\\d+)\\.in\n");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"init.yml: its input_format has no group named case, which numbers each case: nothing "
+      "written"},
+     nullptr},
     {"DmojOutsideItsFolder",
      [](const fs::path &d) {
          make_files(d, {"p/1.out", "x.in"});

@@ -70,6 +70,10 @@ TEST(InitYml, ListsItsCasesAsTheJudgeRunsThem)
          "it merges one mapping into another (<<), which is not read", {}},
         {"a tab before a case", "test_cases:\n\t- {in: 1.in, out: 1.out}\n",
          "not YAML, or damaged", {}},
+        {"patterns for the pretests", "archive: a.zip\npretest_test_cases: {input_format: x}\n",
+         "its pretest_test_cases gives patterns, not a list of cases", {}},
+        {"a pattern that is no text", "archive: a.zip\ntest_cases: {output_format: [x]}\n",
+         "its test_cases' input_format or output_format is no text", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,8 +123,97 @@ TEST(InitYml, ArchiveNamesMatchedAsTheJudgeMatchesThem)
     };
     for (const Row &row : rows) {
         std::vector<ListedCase> cases;
-        EXPECT_STREQ(match_archive_names(row.names, cases), row.refused);
+        EXPECT_EQ(match_archive_names(row.names, cases), row.refused == nullptr ? "" : row.refused);
         if (row.refused == nullptr) {
+            EXPECT_EQ(cases, row.cases);
+        }
+    }
+}
+
+TEST(InitYml, ArchiveNamesMatchedByItsOwnPatterns)
+{
+    const std::string arabic_three = "\xd9\xa3";
+    struct Row {
+        const char *name;
+        std::vector<std::string> names;
+        const char *input_format;
+        const char *output_format;
+        std::string refused;
+        std::vector<ListedCase> cases;
+    };
+    const std::vector<Row> rows = {
+        // The judge's own test: batches named by text first, then the cases by number.
+        {"text batches first",
+         {"1.in", "dummy.1.in", "dummy.2.in", "1.out", "dummy.1.out", "dummy.2.out"},
+         R"(((?P<batch>\w+)\.)?(?P<case>\d+)\.in)",
+         R"(((?P<batch>\w+)\.)?(?P<case>\d+)\.out)",
+         "",
+         {{"dummy.1.in", "dummy.1.out"}, {"dummy.2.in", "dummy.2.out"}, {"1.in", "1.out"}}},
+        // From the start only, without case; the answers by the judge's own pattern.
+        {"anchored at the start, not the end",
+         {"T10.IN.txt", "t9.in", "9.out", "10.out", "xt1.in"},
+         R"(t(?P<case>\d+)\.in)",
+         "",
+         "",
+         {{"t9.in", "9.out"}, {"T10.IN.txt", "10.out"}}},
+        // int() reads 1_0 as 10 and ' 2' as 2; a text is no number.
+        {"numbers as Python reads them",
+         {"c1_0.in", "c 2.in", "c1_0.out", "c 2.out"},
+         R"(c(?P<case>[\d_ ]+)\.in)",
+         R"(c(?P<case>[\d_ ]+)\.out)",
+         "",
+         {{"c 2.in", "c 2.out"}, {"c1_0.in", "c1_0.out"}}},
+        {"negative numbers",
+         {"c-1.in", "c2.in", "c-10.in", "c-0.in", "c-1.out", "c2.out", "c-10.out", "c-0.out"},
+         R"(c(?P<case>-?\d+)\.in)", R"(c(?P<case>-?\d+)\.out)", "",
+         {{"c-10.in", "c-10.out"}, {"c-1.in", "c-1.out"}, {"c-0.in", "c-0.out"}, {"c2.in", "c2.out"}}},
+        {"-0 is 0", {"c-0.in", "c0.in"}, R"(c(?P<case>-?\d+)\.in)", "",
+         "two of its names are the same case's", {}},
+        {"numbered batches", {"10.1.in", "2.1.in", "10.1.out", "2.1.out"},
+         R"((?P<batch>\d+)\.(?P<case>\d+)\.in)", R"((?P<batch>\d+)\.(?P<case>\d+)\.out)", "",
+         {{"2.1.in", "2.1.out"}, {"10.1.in", "10.1.out"}}},
+        {"cases named by text, in text order",
+         {"g.b.in", "g.a.in", "g.a.out", "g.b.out"},
+         R"((?P<batch>g)\.(?P<case>[a-z]+)\.in)",
+         R"((?P<batch>g)\.(?P<case>[a-z]+)\.out)",
+         "",
+         {{"g.a.in", "g.a.out"}, {"g.b.in", "g.b.out"}}},
+        {"a batch numbered and named",
+         {"g.1.in", "g.a.in"},
+         R"((?P<batch>g)\.(?P<case>\w+)\.in)",
+         "",
+         "a batch of its names numbers some cases and names others, which the judge cannot order",
+         {}},
+        {"no group case", {"1.in"}, R"((?P<batch>\d+)\.in)", "",
+         "its input_format has no group named case, which numbers each case", {}},
+        {"no group case in the answers'", {"1.in"}, "", R"((?P<c>\d+)\.out)",
+         "its output_format has no group named case, which numbers each case", {}},
+        {"a case group that took nothing", {"x.in"}, R"((?P<case>\d+)?x\.in)", "",
+         "its input_format gives x.in no case number", {}},
+        {"no pattern", {"1.in"}, R"((?P<case>\d+)", "",
+         "its input_format is no pattern to match with: missing closing parenthesis at its end", {}},
+        {"too long a pattern", {"1.in"}, nullptr, "",
+         "its input_format is no pattern to match with: longer than 4096 bytes", {}},
+        {"a match without end", {std::string(40, 'a') + "!"}, R"((?P<case>(a|a)+)$)", "",
+         "its input_format takes too long to match " + std::string(40, 'a') + "!", {}},
+        {"digits beyond ASCII", {arabic_three + ".in"}, R"((?P<case>\d+)\.in)", "",
+         "its names number a case with digits or spaces beyond ASCII, which the judge may read "
+         "otherwise",
+         {}},
+        // A name that is no UTF-8 is a byte to a character, as code page 437 is.
+        {"a name not UTF-8", {"\xff" "1.in", "\xff" "1.out", "\xff\xfe" "2.in", "2.out"},
+         R"(.(?P<case>\d+)\.in)", R"(.(?P<case>\d+)\.out)", "", {{"\xff" "1.in", "\xff" "1.out"}}},
+        {"an error past the start", {"1.in"}, R"((?P<case>\d+)[\d-a])", "",
+         "its input_format is no pattern to match with: invalid range in character class at byte 17",
+         {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string input =
+            row.input_format != nullptr ? row.input_format : "(?P<case>" + std::string(4096, 'x') + ")";
+        std::vector<ListedCase> cases;
+        EXPECT_EQ(match_archive_names(row.names, cases, input, row.output_format), row.refused);
+        if (row.refused.empty()) {
             EXPECT_EQ(cases, row.cases);
         }
     }
