@@ -1,14 +1,44 @@
 // Feeds arbitrary text to the config.yaml reader: its cases stay within their bound, each made
-// with both its names.
+// with both its names. Each input's first line is also taken as the names of a folder whose
+// config.yaml lists no case: each case the judge's rules find is two of them.
 #include "package_markers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+namespace {
+
+void by_name(std::string_view text)
+{
+    std::vector<std::string> files;
+    std::string_view rest = text.substr(0, text.find('\n'));
+    while (!rest.empty()) {
+        const std::size_t cut = rest.find(' ');
+        files.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
+    }
+    std::vector<ListedCase> cases;
+    std::vector<std::string> unpaired;
+    if (hydro_cases_by_name(files, cases, unpaired) != nullptr)
+        return;
+    const auto there = [&](const std::string &name) {
+        return std::find(files.begin(), files.end(), name) != files.end();
+    };
+    for (const ListedCase &c : cases)
+        if (!there(c.input) || !there(c.answer) || c.input == c.answer)
+            std::abort();
+    if (cases.size() + unpaired.size() > files.size())
+        std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
+    by_name(text);
     (void)is_config_yaml(text);
     ConfigYaml config;
     if (read_config_yaml(text, config) != nullptr)

@@ -32,7 +32,7 @@ const char *subtask_cases(const Yaml &yaml, std::vector<std::uint32_t> &lists)
         return nullptr;
     }
     if (!is_list(yaml, subtasks))
-        return "it lists no cases";
+        return "its subtasks is no list";
     std::vector<std::pair<long long, std::uint32_t>> ids;
     std::size_t given = 0;
     for (const std::uint32_t s : yaml.at(*subtasks).items) {
@@ -57,6 +57,19 @@ const char *subtask_cases(const Yaml &yaml, std::vector<std::uint32_t> &lists)
     return nullptr;
 }
 
+// Whether `yaml` lists no case: the judge then takes its cases by their names.
+bool lists_no_case(const Yaml &yaml)
+{
+    const auto empty = [&](std::optional<std::uint32_t> node) {
+        return !node || (yaml.at(*node).kind == Yaml::Kind::sequence && yaml.at(*node).items.empty());
+    };
+    const auto subtasks = yaml.value(yaml.root, "subtasks");
+    return empty(yaml.value(yaml.root, "cases")) &&
+           (!is_list(yaml, subtasks) ||
+            std::all_of(yaml.at(*subtasks).items.begin(), yaml.at(*subtasks).items.end(),
+                        [&](std::uint32_t s) { return empty(yaml.value(s, "cases")); }));
+}
+
 } // namespace
 
 bool is_config_yaml(std::string_view text)
@@ -64,6 +77,11 @@ bool is_config_yaml(std::string_view text)
     Yaml yaml;
     if (parse_yaml(text, yaml) != nullptr || yaml.at(yaml.root).kind != Yaml::Kind::mapping)
         return false;
+    // What a Hydro problem's settings give, and hardly another file of that name beside tests.
+    for (const char *key : {"time", "memory", "checker_type", "checker", "interactor",
+                            "judge_extra_files", "user_extra_files"})
+        if (yaml.value(yaml.root, key))
+            return true;
     if (is_case_list(yaml, yaml.value(yaml.root, "cases")))
         return true;
     const auto subtasks = yaml.value(yaml.root, "subtasks");
@@ -79,6 +97,10 @@ const char *read_config_yaml(std::string_view text, ConfigYaml &config)
     Yaml &yaml = *document;
     if (const char *refused = parse_yaml(text, yaml))
         return refused;
+    if (lists_no_case(yaml)) {
+        config.by_name = true;
+        return nullptr;
+    }
     std::vector<std::uint32_t> lists;
     if (const char *refused = subtask_cases(yaml, lists))
         return refused;

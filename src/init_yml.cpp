@@ -223,7 +223,7 @@ std::string id_of(NamePattern &python_int, std::optional<std::string_view> taken
             id.text += c;
     }
     if (id.text.empty())
-        id.text = "0";
+        id.text.push_back('0');
     id.negative = id.negative && id.text != "0";
     return {};
 }

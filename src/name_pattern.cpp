@@ -5,17 +5,24 @@
 namespace {
 
 // Python's str patterns: \d, \w and \s are Unicode's, and IGNORECASE folds Unicode's letters;
-// its \xHH and \uHHHH are PCRE2's alternative escapes. \C, which splits a character, Python
-// has not. A name that is no UTF-8 Python reads a byte to a character (a zip's names not
-// marked UTF-8 are code page 437's), and so is it matched here.
-constexpr std::uint32_t kBytes =
-    PCRE2_ANCHORED | PCRE2_CASELESS | PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
-constexpr std::uint32_t kUtf8 = kBytes | PCRE2_UTF | PCRE2_UCP;
+// its \xHH and \uHHHH are PCRE2's alternative escapes, as JavaScript's are. \C, which splits
+// a character, neither has. JavaScript's classes are ASCII's, and its $ is the end alone.
+constexpr std::uint32_t kBoth = PCRE2_ANCHORED | PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
+constexpr std::uint32_t kPython = kBoth | PCRE2_CASELESS;
+constexpr std::uint32_t kJavaScript = kBoth | PCRE2_DOLLAR_ENDONLY;
 
 // No name's match needs more; a pattern that backtracks without end reaches them at once.
 constexpr std::uint32_t kMatchLimit = 1000000;
 constexpr std::uint32_t kDepthLimit = 10000;
 constexpr std::uint32_t kHeapLimitKiB = 8192;
+
+// A name that is no UTF-8 Python reads a byte to a character (a zip's names not marked UTF-8
+// are code page 437's), and so is it matched.
+std::uint32_t options(NamePattern::Flavor flavor, bool utf8)
+{
+    const bool python = flavor == NamePattern::Flavor::python_without_case;
+    return (python ? kPython : kJavaScript) | (utf8 ? PCRE2_UTF : 0) | (utf8 && python ? PCRE2_UCP : 0);
+}
 
 } // namespace
 
@@ -38,7 +45,7 @@ NamePattern::NamePattern() = default;
 
 NamePattern::~NamePattern() = default;
 
-std::string NamePattern::compile(std::string_view pattern)
+std::string NamePattern::compile(std::string_view pattern, Flavor flavor)
 {
     compiled_.reset();
     if (pattern.size() > kLongestPattern)
@@ -48,7 +55,7 @@ std::string NamePattern::compile(std::string_view pattern)
         int error = 0;
         PCRE2_SIZE offset = 0;
         *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                              code == &compiled->utf8 ? kUtf8 : kBytes, &error, &offset, nullptr);
+                              options(flavor, code == &compiled->utf8), &error, &offset, nullptr);
         if (*code == nullptr) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(error, message, sizeof message);
@@ -91,8 +98,8 @@ std::optional<std::string_view> NamePattern::taken(int number, std::string_view 
     if (number < 0 || static_cast<std::uint32_t>(number) >= pcre2_get_ovector_count(compiled_->data))
         return std::nullopt;
     const PCRE2_SIZE *vector = pcre2_get_ovector_pointer(compiled_->data);
-    const PCRE2_SIZE start = vector[2 * number];
-    if (start == PCRE2_UNSET)
+    const auto at = 2 * static_cast<std::size_t>(number);
+    if (vector[at] == PCRE2_UNSET)
         return std::nullopt;
-    return name.substr(start, vector[2 * number + 1] - start);
+    return name.substr(vector[at], vector[at + 1] - vector[at]);
 }

@@ -168,19 +168,37 @@ const char *read_data_yml(std::string_view text, DataYml &yml);
 
 /// A Hydro problem's config.yaml, as far as its cases go.
 struct ConfigYaml {
-    ListedCases cases; ///< each subtask's cases in turn, the subtasks by their ids
+    bool by_name = false; ///< it lists no case: the judge takes them by their names
+    ListedCases cases;    ///< each subtask's cases in turn, the subtasks by their ids
     std::function<bool(std::string_view path)> lists_input; ///< whether it lists `path` as an input
 };
 
-/// Whether `text` is a Hydro config.yaml that lists its cases: a YAML mapping whose cases, or
-/// each of whose subtasks' cases, is a list of mappings that give input and output.
+/// Whether `text` is a Hydro config.yaml: a YAML mapping that gives a key of a Hydro problem's
+/// settings (time, memory, checker_type, checker, interactor, judge_extra_files or
+/// user_extra_files), or whose cases, or each of whose subtasks' cases, is a list of mappings
+/// that give input and output.
 bool is_config_yaml(std::string_view text);
 
 /// Reads a config.yaml, `text`, into `config`. Returns nullptr, or why it cannot be read: both
-/// cases and subtasks, a case without its input or output, a subtask's id that is no number,
-/// ids given by some subtasks and not by others, more than kMostListed cases, or YAML that
-/// parse_yaml refuses.
+/// cases and subtasks, a case without its input or output, a subtask without cases beside
+/// others with some, a subtask's id that is no number, ids given by some subtasks and not by
+/// others, more than kMostListed cases, or YAML that parse_yaml refuses. One that lists no
+/// case (none, or empty lists) is read as by_name.
 const char *read_config_yaml(std::string_view text, ConfigYaml &config);
+
+/// The cases of a Hydro problem's test data whose config.yaml lists none, by the judge's rules
+/// for names, from `files`: the names of its folder's files, and input/NAME and output/NAME of
+/// those of its input/ and output/. NAME.in (or .txt, .in.txt) with NAME.out, .ans or their
+/// .txt forms, NAME's "input" made "output" where that is there; x.inN with x.ouN or x.outN;
+/// S-N.in; N-NAME.in. The subtask is the number before the last - or _ of the first rule and of
+/// S-N, else 1; the case is the last number, or for x.inN none. Into `cases`, the subtasks by
+/// their number, each one's cases by their number, those of one number (or of none) by name as
+/// the judge sorts them: runs of digits by their number. Into `unpaired`, the names a rule
+/// takes for an input's, or ending in .in, that are no case's input or answer. Returns nullptr, or why
+/// the order is left open: a subtask with cases numbered and cases x.inN, whose order the
+/// judge's sort leaves to chance.
+const char *hydro_cases_by_name(const std::vector<std::string> &files,
+                                std::vector<ListedCase> &cases, std::vector<std::string> &unpaired);
 
 /// A UOJ package's problem.conf: lines of a key and its value.
 struct ProblemConf {

@@ -483,7 +483,7 @@ const std::string kNotOurs = "somebody's file";
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
     "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; the tests problem.cfg's "
-    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists; "
+    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists, else Hydro's names; "
     "input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
@@ -1374,6 +1374,31 @@ const std::vector<Package> kPackages = {
          return upload({made("s10.in", "s10.ans"), made("s2.in", "s2.ans"),
                         made("big1.in", "big1.out")});
      }},
+    // Listing none, the judge finds its cases by their names: subtask 1's before subtask 2's,
+    // each by the number it ends in. Its rules take no inputN.txt in input/.
+    {"HydroByName",
+     [](const fs::path &d) {
+         write_file(d / "config.yaml", "type: default\ntime: 1s\nmemory: 256m\n");
+         make_files(d, {"2-10.in", "2-10.out", "2-9.in", "2-9.ans", "input/input1.txt",
+                        "input1.txt", "output1.txt", "1-3.in", "1-3.out", "lone.in", "x.in7",
+                        "checker.cc", "input/z.in"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"lone.in and 1 more: no case by Hydro's names, which Hydro never judges",
+      native("input/z.in") + ": no case by Hydro's names, which Hydro never judges"},
+     [] {
+         return upload({made("input1.txt", "output1.txt"), made("1-3.in", "1-3.out"),
+                        made("2-9.in", "2-9.ans"), made("2-10.in", "2-10.out")});
+     }},
+    {"HydroByNameOrderLeftOpen",
+     [](const fs::path &d) {
+         write_file(d / "config.yaml", "time: 1s\n");
+         make_files(d, {"a1.in", "a1.out", "x.in2", "x.ou2"});
+     },
+     {"-o", "upload"}, "upload", 1,
+     {".: its names number some cases of a subtask and give others as NAME.inN, which leaves "
+      "their order open: nothing written"},
+     nullptr},
     {"HydroListedFileMissing",
      [](const fs::path &d) {
          write_file(d / "config.yml", "cases:\n- {input: 1.in, output: 1.out}\n");

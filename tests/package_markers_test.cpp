@@ -436,22 +436,83 @@ TEST(ConfigYaml, ListsItsSubtasksByTheirIds)
          {"subtasks:\n- id: 1\n  cases: [{input: a, output: b}]\n- cases: [{input: c, output: d}]\n",
           "subtasks:\n- id: x\n  cases: [{input: a, output: b}]\n",
           "subtasks:\n- id: 1\n  cases: [{input: a}]\n",
-          "subtasks:\n- id: 1\n",
           "subtasks:\n- cases: [{input: a, output: b}]\n- score: 3\n",
-          "cases: [{input: a, output: b}]\nsubtasks: []\n",
-          "time: 1s\n"}) {
+          "cases: [{input: a, output: b}]\nsubtasks: []\n"}) {
         ConfigYaml config;
         EXPECT_NE(read_config_yaml(text, config), nullptr) << text;
+    }
+    // Listing none, it leaves the cases to the judge's names.
+    for (const char *text : {"time: 1s\n", "subtasks:\n- id: 1\n  score: 30\n", "cases: []\n"}) {
+        ConfigYaml config;
+        EXPECT_EQ(read_config_yaml(text, config), nullptr) << text;
+        EXPECT_TRUE(config.by_name) << text;
     }
     ConfigYaml config;
     ASSERT_EQ(read_config_yaml("cases: [{input: a.in, output: a.out}]\n", config), nullptr);
     EXPECT_TRUE(config.lists_input("a.in"));
     EXPECT_FALSE(config.lists_input("a.out"));
     EXPECT_TRUE(is_config_yaml("subtasks:\n- cases: [{input: a, output: b}]\n"));
-    EXPECT_FALSE(is_config_yaml("type: default\ntime: 1s\n"));
+    EXPECT_TRUE(is_config_yaml("type: default\ntime: 1s\n"));
+    EXPECT_TRUE(is_config_yaml("memory: 256m\n"));
     EXPECT_FALSE(is_config_yaml("subtasks: []\n"));
     EXPECT_FALSE(is_config_yaml("cases: [{input: a}]\n"));
     EXPECT_FALSE(is_config_yaml("server:\n  port: 80\n"));
+}
+
+// Where config.yaml lists none, the judge's four rules for names, tried in turn.
+TEST(ConfigYaml, LeavesItsCasesToTheJudgesNames)
+{
+    struct Row {
+        const char *name;
+        std::vector<std::string> files;
+        const char *refused;
+        std::vector<ListedCase> cases;
+        std::vector<std::string> unpaired = {};
+    };
+    const std::vector<Row> rows = {
+        {"by the last number, the first answer tried",
+         {"a10.in", "a10.out", "a2.in", "a2.ans", "a1.in", "a1.out", "a1.ans"}, nullptr,
+         {{"a1.in", "a1.out"}, {"a2.in", "a2.ans"}, {"a10.in", "a10.out"}}},
+        {"a subtask before the last - or _, by its number",
+         {"2-01.in", "2-01.out", "1-02.in", "1-02.out", "10_1.in", "10_1.out", "1-01.in", "1-01.out",
+          "0-5.in", "0-5.out"},
+         nullptr,
+         {{"0-5.in", "0-5.out"}, {"1-01.in", "1-01.out"}, {"1-02.in", "1-02.out"},
+          {"2-01.in", "2-01.out"}, {"10_1.in", "10_1.out"}}},
+        {"inputN.txt with outputN.txt",
+         {"input10.txt", "output10.txt", "input3.txt", "output3.txt"}, nullptr,
+         {{"input3.txt", "output3.txt"}, {"input10.txt", "output10.txt"}}},
+        {"capitals", {"A1.IN", "A1.OUT", "b2.in.txt", "b2.ans.txt"}, nullptr,
+         {{"A1.IN", "A1.OUT"}, {"b2.in.txt", "b2.ans.txt"}}},
+        {"x.inN with x.ouN or x.outN, by name: capitals first",
+         {"x.in10", "x.out10", "x.in2", "x.ou2", "Y.IN1", "Y.OU1"}, nullptr,
+         {{"Y.IN1", "Y.OU1"}, {"x.in2", "x.ou2"}, {"x.in10", "x.out10"}}},
+        {"in input/ and output/", {"input/a.in1", "output/a.ou1", "input/2-1.in", "input/2-1.out"},
+         nullptr, {{"input/a.in1", "output/a.ou1"}, {"input/2-1.in", "input/2-1.out"}}},
+        {"N-NAME.in by N, beside a name that ends in its number",
+         {"10-big.in", "10-big.out", "2_small.in", "2_small.ans", "3.in", "3.out"}, nullptr,
+         {{"2_small.in", "2_small.ans"}, {"3.in", "3.out"}, {"10-big.in", "10-big.out"}}},
+        {"one number, by name as the judge sorts names",
+         {"b1.in", "b1.out", "a01.in", "a01.out", "a1.in", "a1.out"}, nullptr,
+         {{"a01.in", "a01.out"}, {"a1.in", "a1.out"}, {"b1.in", "b1.out"}}},
+        {"an input without its answer, an answer alone, an input of no rule",
+         {"7.in", "output3.txt", "1.in", "1.out", "notes.md", "big.in"}, nullptr, {{"1.in", "1.out"}},
+         {"7.in", "output3.txt", "big.in"}},
+        {"numbered cases beside x.inN", {"a1.in", "a1.out", "x.in2", "x.ou2"},
+         "its names number some cases of a subtask and give others as NAME.inN, which leaves "
+         "their order open",
+         {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<ListedCase> cases;
+        std::vector<std::string> unpaired;
+        EXPECT_STREQ(hydro_cases_by_name(row.files, cases, unpaired), row.refused);
+        if (row.refused != nullptr)
+            continue;
+        EXPECT_EQ(cases, row.cases);
+        EXPECT_EQ(unpaired, row.unpaired);
+    }
 }
 
 TEST(ProblemJson, IsKnownByItsName)

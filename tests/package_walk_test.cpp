@@ -140,6 +140,14 @@ TEST(PackageWalk, ReadsEachFormatInMemory)
          {},
          0,
          {{"d10.in", "d10.out"}, {"d2.in", "d2.out"}, {"d1.in", "d1.out"}}},
+        {"Hydro, by its names where config.yaml lists none: subtasks, then cases, by number",
+         files({"2-1.in", "2-1.out", "3-10.in", "3-10.out", "3-9.in", "3-9.out", "input/x.in1",
+                "output/x.ou1"},
+               {{"config.yaml", "time: 1s\nmemory: 256m\n"}}),
+         {},
+         0,
+         {{"input/x.in1", "output/x.ou1"}, {"2-1.in", "2-1.out"}, {"3-9.in", "3-9.out"},
+          {"3-10.in", "3-10.out"}}},
         {"Hydro, its subtasks by their ids, each one's cases as listed",
          files({"a.in", "a.out", "b.in", "b.out", "c.in", "c.ans"},
                {{"config.yaml", "subtasks:\n- id: 2\n  cases: [{input: c.in, output: c.ans}]\n"
@@ -217,8 +225,10 @@ TEST(FormatTable, ChoosesOneRowByRank)
          files({"1.in", "1.ans"}, {{"task.yaml", "n_input: 1\n"}}), "cases by name"},
         {"a data.yml of no subtasks is none",
          files({"1.in", "1.ans"}, {{"data.yml", "title: x\n"}}), "cases by name"},
-        {"a config.yaml that lists no case is none",
-         files({"1.in", "1.ans"}, {{"config.yaml", "type: default\ntime: 1s\n"}}), "cases by name"},
+        {"a config.yaml that lists no case is Hydro's, by its names",
+         files({"1.in", "1.ans"}, {{"config.yaml", "type: default\ntime: 1s\n"}}), "Hydro"},
+        {"a config.yaml of no Hydro key is none",
+         files({"1.in", "1.ans"}, {{"config.yaml", "server: {port: 80}\n"}}), "cases by name"},
         {"a config.yml that lists them",
          files({"1.in", "1.ans"}, {{"config.yml", "cases: [{input: 1.in, output: 1.ans}]\n"}}), "Hydro"},
         {"a problem.cfg of no [problem] is none",
@@ -268,7 +278,7 @@ TEST(FormatTable, ListsWhatItReads)
               "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
               "tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml "
               "counts; the tests problem.cfg's test_pat and corr_pat name; the cases data.yml "
-              "lists; the cases config.yaml lists; input/ with output/, in/ with "
+              "lists; the cases config.yaml lists, else Hydro's names; input/ with output/, in/ with "
               "out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
 }
 
