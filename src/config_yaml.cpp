@@ -78,10 +78,11 @@ bool is_config_yaml(std::string_view text)
     if (parse_yaml(text, yaml) != nullptr || yaml.at(yaml.root).kind != Yaml::Kind::mapping)
         return false;
     // What a Hydro problem's settings give, and hardly another file of that name beside tests.
-    for (const char *key : {"time", "memory", "checker_type", "checker", "interactor",
-                            "judge_extra_files", "user_extra_files"})
-        if (yaml.value(yaml.root, key))
-            return true;
+    const auto settings = {"time", "memory", "checker_type", "checker", "interactor",
+                           "judge_extra_files", "user_extra_files"};
+    if (std::any_of(settings.begin(), settings.end(),
+                    [&](const char *key) { return yaml.value(yaml.root, key).has_value(); }))
+        return true;
     if (is_case_list(yaml, yaml.value(yaml.root, "cases")))
         return true;
     const auto subtasks = yaml.value(yaml.root, "subtasks");

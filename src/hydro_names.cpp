@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <unordered_set>
 
@@ -14,7 +15,7 @@ namespace {
 // turn, and which of its groups number the case and the subtask (0: none, the subtask 1; for
 // the case, an id that is no number, which keeps the order of the names).
 struct Rule {
-    const char *pattern;
+    const char *pattern; // cppcheck-suppress unusedStructMember ; read as rules()[r].pattern
     int id;
     int subtask;
     std::function<std::vector<std::string>(const std::vector<std::string> &)> answers;
@@ -168,8 +169,8 @@ const char *hydro_cases_by_name(const std::vector<std::string> &files,
         if (numbered != 0)
             std::stable_sort(found.begin(), found.end(),
                              [](const Found &a, const Found &b) { return number_less(a.id, b.id); });
-        for (Found &f : found)
-            cases.push_back(std::move(f.files));
+        std::transform(found.begin(), found.end(), std::back_inserter(cases),
+                       [](Found &f) { return std::move(f.files); });
     }
     for (const std::string_view name : lone)
         if (!answers.contains(name))

@@ -562,6 +562,10 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         {{"--all"}, "", "hydro", "hydro",
          "holds no cases: .info not written; testdata is a problem package: caseconv -o upload "
          "testdata makes its upload"},
+        // A Hydro problem's test data that lists no case, from its root.
+        {{"--all"}, "", "hydro-by-name", "hydro-by-name",
+         "holds no cases: .info not written; a problem package: caseconv -o upload makes its "
+         "upload"},
         // A command as the shell must be given it.
         {{"--all"}, "", "spaced", "spaced",
 #ifdef _WIN32
@@ -596,6 +600,8 @@ TEST(Hints, PathsFromWhereTheUserTyped)
         fs::create_directories(top.path() / "hydro" / "testdata");
         write_file(top.path() / "hydro" / "testdata" / "config.yaml",
                    "cases: [{input: 1.in, output: 1.out}]\n");
+        fs::create_directories(top.path() / "hydro-by-name");
+        write_file(top.path() / "hydro-by-name" / "config.yaml", "time: 1s\nmemory: 256m\n");
         fs::create_directories(top.path() / "syzoj");
         write_file(top.path() / "syzoj" / "data.yml", "subtasks: []\ninputFile: a#\noutputFile: b#\n");
         fs::create_directories(top.path() / "ej" / "a" / "tests");
