@@ -1,8 +1,7 @@
 #include "zip_files.h"
 
-#include "file_copy.h"
 #include "stdout_file.h"
-#include "system_reason.h"
+#include "temp_copy.h"
 #include "zip_archive.h"
 #include "zip_tree.h"
 
@@ -165,7 +164,7 @@ public:
     {
         reasons.resize(from.size());
         for (std::size_t i = 0; i < from.size(); ++i)
-            reasons[i] = copy_to_temp(std::string(from[i]), temps[i].c_str());
+            reasons[i] = copy_read_to_temp(*this, std::string(from[i]), temps[i].c_str());
     }
 
     const char *read(const std::string &from,
@@ -199,38 +198,6 @@ private:
         if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::file)
             return "no such file in the archive";
         return zip_.entry_at(tree_.node(found).directory_at, tree_.node(found).number, entry);
-    }
-
-    const char *copy_to_temp(const std::string &from, const char *temp) const
-    {
-        std::FILE *file = nullptr;
-        if (const char *reason = create_to_write(temp, file))
-            return reason;
-        // Written in the pieces read, each whole: a buffer would only copy them once more.
-        (void)std::setvbuf(file, nullptr, _IONBF, 0);
-        bool reading = false;
-        std::int64_t modified = 0;
-        const char *reason = read(
-            from,
-            [&](std::uint64_t, std::int64_t time) {
-                modified = time;
-                return nullptr;
-            },
-            [&](std::string_view bytes) {
-                return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
-                           ? nullptr
-                           : system_reason(stream_error_code());
-            },
-            reading);
-        // The entry's time on the copy: a refresh takes a copy with it as up to date.
-        if (reason == nullptr)
-            reason = set_modified(file, modified);
-        const char *closed = close_copy(file);
-        if (reason == nullptr)
-            reason = closed;
-        if (reason != nullptr)
-            (void)remove_file(temp);
-        return reason;
     }
 
     // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in". A walk
