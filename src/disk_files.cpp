@@ -16,7 +16,7 @@ namespace {
 
 class DiskFiles final : public PackageFiles {
 public:
-    bool is_zip() const override { return false; }
+    bool is_archive() const override { return false; }
 
     void each_file_path(const std::function<void(std::string_view)> & /*each*/) const override {}
 

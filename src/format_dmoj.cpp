@@ -77,7 +77,7 @@ bool open_archive(ReaderContext &context, const std::string &root, const std::st
                        kExitUsage);
         return false;
     }
-    if (context.files().is_zip()) {
+    if (context.files().is_archive()) {
         context.refuse(shown, "its archive " + archive + " lies in a zip: unzip the package first",
                        kExitUsage);
         return false;

@@ -20,8 +20,11 @@ class PackageFiles {
 public:
     virtual ~PackageFiles() = default;
 
-    /// Whether the files are a zip's.
-    virtual bool is_zip() const = 0;
+    /// Whether the files are an archive's, a zip's or an FPS file's, read from one file.
+    virtual bool is_archive() const = 0;
+    /// The name of the format whose own file the FOLDER given is (an FPS file), whose row
+    /// alone reads it; nullptr for a folder or a zip, whose rows are known by what they hold.
+    virtual const char *own_format() const { return nullptr; }
     /// Calls `each` with the path, "/" between its folders, of every file of a zip, in the order
     /// its central directory holds them, one at a time; with none on the disk.
     virtual void each_file_path(const std::function<void(std::string_view)> &each) const = 0;

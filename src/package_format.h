@@ -90,6 +90,7 @@ enum class Known {
     by_folders, ///< a package's root: the first of `folder_pairs` whose two folders are there
     by_names,   ///< a folder of cases named as `holds` tells
     always,     ///< anything else: the last row
+    by_file,    ///< the FOLDER given is the format's own file: its files name the row
 };
 
 /// A format that -o reads: one row of the table in package_formats.cpp, defined beside its

@@ -18,6 +18,7 @@ extern const PackageFormat kCms;
 extern const PackageFormat kEjudge;
 extern const PackageFormat kSyzoj;
 extern const PackageFormat kHydro;
+extern const PackageFormat kFps;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -28,7 +29,7 @@ const std::vector<const PackageFormat *> &package_formats()
     static const std::vector<const PackageFormat *> formats = {
         &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
         &kJutge,       &kCms,           &kEjudge,        &kSyzoj,         &kHydro,
-        &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
+        &kFps,         &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }
 
@@ -89,6 +90,8 @@ bool holds_format(const PackageFormat &format, const PackageFiles &files, const 
         return format.holds(root.entries);
     case Known::always:
         break;
+    case Known::by_file:
+        return false;
     }
     return true;
 }
@@ -105,6 +108,13 @@ const PackageFormat *format_of(const PackageFiles &files, FormatRoot &root,
                                bool roots_only)
 {
     first = second = nullptr;
+    if (const char *own = files.own_format()) {
+        const auto &formats = package_formats();
+        const auto row = std::find_if(formats.begin(), formats.end(),
+                                      [&](const PackageFormat *f) { return std::string_view(f->name) == own; });
+        first = row != formats.end() ? *row : nullptr;
+        return first;
+    }
     std::deque<Marker> read; // whose places stay as more are read
     const Marker *chosen = nullptr;
     for (const Known rank : {Known::by_marker, Known::by_folders, Known::by_names, Known::always}) {

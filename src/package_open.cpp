@@ -2,6 +2,7 @@
 
 #include "disk_files.h"
 #include "folder.h"
+#include "fps_files.h"
 #include "stdout_file.h"
 #include "zip_archive.h"
 #include "zip_files.h"
@@ -10,19 +11,23 @@ std::optional<Refusal> open_package(const std::string &given, const std::string 
                                     std::unique_ptr<PackageFiles> &files, std::string &root,
                                     LeftOut &left_out)
 {
-    // A folder named like a zip is walked as a folder.
+    // A folder named like a zip or an FPS file is walked as a folder.
     std::FILE *file = nullptr;
     bool found = false;
     FileStamp stamp;
-    const char *reason = is_zip_name(given) ? open_to_read(full.c_str(), found, file, stamp)
-                                            : kNotRegularFile;
+    const bool fps = is_fps_name(given);
+    const char *reason = is_zip_name(given) || fps ? open_to_read(full.c_str(), found, file, stamp)
+                                                   : kNotRegularFile;
     if (reason != nullptr && std::string_view(reason) == kNotRegularFile) {
         files = open_disk_files();
         root = given;
         return std::nullopt;
     }
     if (reason != nullptr || !found)
-        return Refusal{"cannot read " + given, reason != nullptr ? reason : kNotAZip};
+        return Refusal{"cannot read " + given,
+                       reason != nullptr ? reason : fps ? "not there" : kNotAZip};
+    if (fps)
+        return open_fps_stream(given, file, stamp, files, root);
     return open_zip_stream(given, file, files, root, left_out);
 }
 

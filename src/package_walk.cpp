@@ -193,7 +193,7 @@ bool Walk::among_folders(const std::string &full) const
 bool Walk::within_folders(const std::string &path) const
 {
     std::string full;
-    return files_->is_zip() || source_.resolve(path, full) != nullptr || among_folders(full);
+    return files_->is_archive() || source_.resolve(path, full) != nullptr || among_folders(full);
 }
 
 bool Walk::read_from_zip(const std::string &path)
@@ -214,7 +214,7 @@ bool Walk::read_from_zip(const std::string &path)
         return false;
     }
     // A folder named like a zip, a FIFO or a device is none.
-    if (!zip->is_zip()) {
+    if (!zip->is_archive()) {
         refuse(path, "is no zip", kExitUsage);
         return false;
     }
@@ -231,7 +231,7 @@ void Walk::given(const std::string &path, const std::string &full)
     FormatRoot root{.path = path, .full = full};
     if (const char *reason = files_->list(root.entries, path))
         return cannot_list(reason);
-    if (!files_->is_zip())
+    if (!files_->is_archive())
         note_first(
             zips_, path, root.entries,
             [](const FolderEntry &e) { return e.kind == EntryKind::file && is_zip_name(e.name); },
@@ -250,7 +250,7 @@ void Walk::given(const std::string &path, const std::string &full)
     // the whole. In a zip, whose package root may be gone, a folder is known by its name
     // alone.
     const PackageFormat *around = nullptr;
-    if (format->known == Known::always && files_->is_zip()) {
+    if (format->known == Known::always && files_->is_archive()) {
         around = named_cases_folder(full);
     } else if (format->known == Known::always) {
         std::string its_root;

@@ -123,7 +123,7 @@ std::vector<FileCheck> check_files(const std::vector<CaseFile> &files, const Hel
     constexpr std::size_t kMostThreads = 4;
     each_source_run(files, [&](std::size_t first, std::size_t last) {
         // A zip's entries are read by one reader of it alone.
-        const bool zip = files[first].files()->is_zip();
+        const bool zip = files[first].files()->is_archive();
         const std::size_t parts = (last - first + kPart - 1) / kPart;
         const std::size_t threads = std::min(parts, zip ? std::size_t{1} : kMostThreads);
         std::atomic<std::size_t> next = 0;

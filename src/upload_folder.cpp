@@ -199,7 +199,7 @@ class FolderSink final : public UploadSink {
         std::vector<const CaseFile *> files;
         made_first_.assign(planned.size(), false);
         for (const PlannedFile &p : planned)
-            if (p.copy && p.file.files()->is_zip()) {
+            if (p.copy && p.file.files()->is_archive()) {
                 copies.push_back(pending(p.file, false));
                 files.push_back(&p.file);
             }

@@ -178,7 +178,7 @@ class ZipSink final : public UploadSink {
                 why = write_while_many_wait();
             // A zip's entry is read here alone: one that fails refuses the run, as a damaged
             // zip is refused, and the zip there stays as it was.
-            if (why != nullptr && reading && file.files()->is_zip()) {
+            if (why != nullptr && reading && file.files()->is_archive()) {
                 outcome.refuse(file.shown(), why + std::string(": nothing written"));
                 return abandon();
             }

@@ -58,7 +58,7 @@ public:
         return std::nullopt;
     }
 
-    bool is_zip() const override { return true; }
+    bool is_archive() const override { return true; }
 
     void each_file_path(const std::function<void(std::string_view)> &each) const override
     {

@@ -37,7 +37,7 @@ class MemoryFiles final : public PackageFiles {
     {
     }
 
-    bool is_zip() const override { return false; }
+    bool is_archive() const override { return false; }
     void each_file_path(const std::function<void(std::string_view)> & /*each*/) const override {}
 
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override

@@ -483,7 +483,7 @@ const std::string kNotOurs = "somebody's file";
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
     "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; the tests problem.cfg's "
-    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists, else Hydro's names; "
+    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists, else Hydro's names; an FPS .xml's tests; "
     "input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
@@ -1399,6 +1399,49 @@ const std::vector<Package> kPackages = {
      {".: its names number some cases of a subtask and give others as NAME.inN, which leaves "
       "their order open: nothing written"},
      nullptr},
+    // An FPS file is read as the folder HUSTOJ writes its tests into, in byte order.
+    {"FpsFile",
+     [](const fs::path &d) {
+         write_file(d / "p.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fps version=\"1.2\"><item>"
+                    "<title>A+B</title><sample_input>1 2</sample_input><sample_output>3</sample_output>"
+                    "<test_input name=\"b\">b&#13;&#10;in</test_input><test_input>t1 in</test_input>"
+                    "<test_input name=\"a10\"><![CDATA[a10 <in>]]></test_input>"
+                    "<test_output name=\"b\">b out</test_output><test_output>t1 out</test_output>"
+                    "<test_output name=\"a10\">a10 out</test_output>"
+                    "<test_output name=\"zz\">stray</test_output></item></fps>\n");
+     },
+     {"-o", "upload", "p.xml"}, "upload", 1,
+     {native("p.xml/zz.out") + ": no input, which HUSTOJ never judges"},
+     [] {
+         const std::string p = native("p.xml/");
+         return upload({{p + "a10.in", p + "a10.out", "a10 <in>", "a10 out"},
+                        {p + "b.in", p + "b.out", "b\nin", "b out"},
+                        {p + "sample.in", p + "sample.out", "1 2", "3"},
+                        {p + "test1.in", p + "test1.out", "t1 in", "t1 out"}});
+     },
+     {}, false, {}, true},
+    {"FpsTestWithoutAnswer",
+     [](const fs::path &d) {
+         write_file(d / "p.xml", "<fps><item><test_input name=\"x\">1</test_input>"
+                                 "<test_input>2</test_input><test_output>2</test_output></item></fps>");
+     },
+     {"-o", "upload", "p.xml"}, "upload", 1,
+     // HUSTOJ counts every test_input for testK, named or not: the answer is test0.out.
+     {native("p.xml/test1.in") + ": no answer test1.out, and HUSTOJ's judge stops there: nothing written"},
+     nullptr, {}, false, {}, true},
+    {"FpsDamaged",
+     [](const fs::path &d) { write_file(d / "p.xml", "<fps><item><test_input>1</test_input>"); },
+     {"-o", "upload", "p.xml"}, "upload", 2,
+     {"cannot read p.xml: not XML, or damaged: no element found at line 1: nothing written"},
+     nullptr, {}, false, {}, true},
+    {"FpsNameLeadsOutside",
+     [](const fs::path &d) {
+         write_file(d / "p.xml", "<fps><item><test_input name=\"../../x\">1</test_input></item></fps>");
+     },
+     {"-o", "upload", "p.xml"}, "upload", 2,
+     {"cannot read p.xml: names a test ../../x.in, which is no file's name: nothing written"},
+     nullptr, {}, false, {}, true},
     {"HydroListedFileMissing",
      [](const fs::path &d) {
          write_file(d / "config.yml", "cases:\n- {input: 1.in, output: 1.out}\n");
