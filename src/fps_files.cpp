@@ -10,7 +10,7 @@
 
 namespace {
 
-class FpsFiles final : public PackageFiles {
+class FpsFiles final : public ArchiveFiles {
 public:
     FpsFiles(std::string shown, std::FILE *file, const FileStamp &stamp)
         : shown_(std::move(shown)), file_(file), stamp_(stamp)
@@ -32,7 +32,6 @@ public:
         return std::nullopt;
     }
 
-    bool is_archive() const override { return false; }
     const char *own_format() const override { return kFpsFormat; }
     void each_file_path(const std::function<void(std::string_view)> & /*each*/) const override {}
 
@@ -79,23 +78,6 @@ public:
         for (std::size_t i = 0; i < paths.size(); ++i)
             if (const FpsFile *f = find(std::string(paths[i])))
                 crcs[i] = f->crc;
-    }
-
-    const char *verify(const std::string &path) const override
-    {
-        bool reading = false;
-        return read(
-            path, [](std::uint64_t, std::int64_t) { return nullptr; },
-            [](std::string_view) { return nullptr; }, reading);
-    }
-
-    void copy_to_temps(const std::vector<std::string_view> &from,
-                       const std::vector<std::string> &temps,
-                       std::vector<const char *> &reasons) const override
-    {
-        reasons.resize(from.size());
-        for (std::size_t i = 0; i < from.size(); ++i)
-            reasons[i] = copy_read_to_temp(*this, std::string(from[i]), temps[i].c_str());
     }
 
     // A test's bytes, checked against the size and CRC the file gave as it was opened.

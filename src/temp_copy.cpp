@@ -35,3 +35,20 @@ const char *copy_read_to_temp(const PackageFiles &files, const std::string &from
         (void)remove_file(temp);
     return reason;
 }
+
+const char *ArchiveFiles::verify(const std::string &path) const
+{
+    bool reading = false;
+    return read(
+        path, [](std::uint64_t, std::int64_t) { return nullptr; },
+        [](std::string_view) { return nullptr; }, reading);
+}
+
+void ArchiveFiles::copy_to_temps(const std::vector<std::string_view> &from,
+                                 const std::vector<std::string> &temps,
+                                 std::vector<const char *> &reasons) const
+{
+    reasons.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        reasons[i] = copy_read_to_temp(*this, std::string(from[i]), temps[i].c_str());
+}

@@ -13,7 +13,7 @@ namespace {
 // Links lead no further than this many others, as on Linux.
 constexpr int kMostLinks = 40;
 
-class ZipFiles final : public PackageFiles {
+class ZipFiles final : public ArchiveFiles {
 public:
     ZipFiles(std::string shown, std::FILE *file) : shown_(std::move(shown)), zip_(file) {}
 
@@ -58,7 +58,6 @@ public:
         return std::nullopt;
     }
 
-    bool is_archive() const override { return true; }
 
     void each_file_path(const std::function<void(std::string_view)> &each) const override
     {
@@ -148,23 +147,6 @@ public:
         for (std::size_t i = 0; i < paths.size(); ++i)
             if (ZipEntry entry; file_entry(std::string(paths[i]), entry) == nullptr)
                 crcs[i] = entry.crc;
-    }
-
-    const char *verify(const std::string &path) const override
-    {
-        bool reading = false;
-        return read(
-            path, [](std::uint64_t, std::int64_t) { return nullptr; },
-            [](std::string_view) { return nullptr; }, reading);
-    }
-
-    void copy_to_temps(const std::vector<std::string_view> &from,
-                       const std::vector<std::string> &temps,
-                       std::vector<const char *> &reasons) const override
-    {
-        reasons.resize(from.size());
-        for (std::size_t i = 0; i < from.size(); ++i)
-            reasons[i] = copy_read_to_temp(*this, std::string(from[i]), temps[i].c_str());
     }
 
     const char *read(const std::string &from,

@@ -242,22 +242,32 @@ TEST(Check, TellsWhatAJudgeMayReadOtherwise)
 
 // A package read from a zip: its entries are read by one reader alone, however many parts the
 // cases make; every one is found the same.
-TEST(Check, ReadsAZipGivenAsTheFolderWhole)
+// An archive given as FOLDER, a zip or an FPS file, is read by one reader, never by many at
+// once.
+TEST(Check, ReadsAnArchiveGivenAsTheFolderWhole)
 {
     TempDir dir;
     std::vector<TestEntry> entries;
+    std::string fps = "<fps><item>";
     for (int i = 1; i <= 300; ++i) {
         entries.push_back({"t/" + std::to_string(i) + ".in", std::string(static_cast<std::size_t>(i), 'i') + "\n"});
         entries.push_back({"t/" + std::to_string(i) + ".ans", std::to_string(i) + "\n"});
+        fps += "<test_input>" + std::string(static_cast<std::size_t>(i), 'i') + "\n</test_input>";
     }
+    for (int i = 1; i <= 300; ++i)
+        fps += "<test_output>" + std::to_string(i) + "\n</test_output>";
     write_test_zip(dir.path() / "pkg.zip", entries);
-    for (const std::string out : {"up", "up.zip"}) {
-        ASSERT_EQ(run_tool(dir.path(), "", {"-o", out, "pkg.zip"}).status, 0);
-        const ToolRun run = run_tool(dir.path(), "", {"--check", "-o", out, "pkg.zip"});
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.status, 0);
-        EXPECT_NE(run.out.find(out + ": the upload, 300 cases, "), std::string::npos) << run.out;
-    }
+    write_file(dir.path() / "pkg.xml", fps + "</item></fps>");
+    for (const std::string package : {"pkg.zip", "pkg.xml"})
+        for (const std::string out : {"up", "up.zip"}) {
+            SCOPED_TRACE(package + " into " + out);
+            fs::remove_all(dir.path() / out);
+            ASSERT_EQ(run_tool(dir.path(), "", {"-o", out, package}).status, 0);
+            const ToolRun run = run_tool(dir.path(), "", {"--check", "-o", out, package});
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, 0);
+            EXPECT_NE(run.out.find(out + ": the upload, 300 cases, "), std::string::npos) << run.out;
+        }
 }
 
 } // namespace
