@@ -1442,6 +1442,15 @@ const std::vector<Package> kPackages = {
      {"-o", "upload", "p.xml"}, "upload", 2,
      {"cannot read p.xml: names a test ../../x.in, which is no file's name: nothing written"},
      nullptr, {}, false, {}, true},
+    {"TarGzGiven",
+     [](const fs::path &d) {
+         make_files(d, {"abc/in/abc1a.in", "abc/out/abc1a.out"});
+         write_file(d / "abc.tar.gz", std::string("\x1f\x8b\x08\x00", 4));
+     },
+     {"-o", "upload", "abc.tar.gz"}, "upload", 2,
+     {"cannot read abc.tar.gz: a tar archive, which caseconv does not read yet: unpack it, and "
+      "name its folder: nothing written"},
+     nullptr, {}, false, {}, true},
     {"HydroListedFileMissing",
      [](const fs::path &d) {
          write_file(d / "config.yml", "cases:\n- {input: 1.in, output: 1.out}\n");
