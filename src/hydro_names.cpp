@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t kLongestName = 255;
+
 // The judge's four rules for names, tried in turn: its patterns, the answers each tries in
 // turn, and which of its groups number the case and the subtask (0: none, the subtask 1; for
 // the case, an id that is no number, which keeps the order of the names).
@@ -133,7 +135,9 @@ const char *hydro_cases_by_name(const std::vector<std::string> &files,
         bool paired = false;
         for (std::size_t r = 0; r < patterns.size() && !paired; ++r) {
             const Rule &rule = rules()[r];
-            if (patterns[r].match(file) != NamePattern::Result::yes)
+            // A name no file system holds is none the judge reads, and its rules take time
+            // that grows with the square of a name's length.
+            if (file.size() > kLongestName || patterns[r].match(file) != NamePattern::Result::yes)
                 continue;
             matched = true;
             groups.assign(6, {});

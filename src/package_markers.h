@@ -196,7 +196,8 @@ const char *read_config_yaml(std::string_view text, ConfigYaml &config);
 /// the judge sorts them: runs of digits by their number. Into `unpaired`, the names a rule
 /// takes for an input's, or ending in .in, that are no case's input or answer. Returns nullptr, or why
 /// the order is left open: a subtask with cases numbered and cases x.inN, whose order the
-/// judge's sort leaves to chance.
+/// judge's sort leaves to chance. A name longer than 255 bytes, which no file system holds, is
+/// no case.
 const char *hydro_cases_by_name(const std::vector<std::string> &files,
                                 std::vector<ListedCase> &cases, std::vector<std::string> &unpaired);
 

@@ -498,6 +498,11 @@ TEST(ConfigYaml, LeavesItsCasesToTheJudgesNames)
         {"an input without its answer, an answer alone, an input of no rule",
          {"7.in", "output3.txt", "1.in", "1.out", "notes.md", "big.in"}, nullptr, {{"1.in", "1.out"}},
          {"7.in", "output3.txt", "big.in"}},
+        {"a name no file system holds",
+         {std::string(252, '1') + ".in", std::string(252, '1') + ".out", std::string(253, '1') + ".in",
+          std::string(253, '1') + ".out"},
+         nullptr, {{std::string(252, '1') + ".in", std::string(252, '1') + ".out"}},
+         {std::string(253, '1') + ".in"}},
         {"numbered cases beside x.inN", {"a1.in", "a1.out", "x.in2", "x.ou2"},
          "its names number some cases of a subtask and give others as NAME.inN, which leaves "
          "their order open",
