@@ -17,7 +17,9 @@ void read_fps(ReaderContext &context, FormatRoot &root)
     std::transform(root.entries.begin(), root.entries.end(), names.begin(),
                    [](const FolderEntry &e) { return std::string_view(e.name); });
     std::sort(names.begin(), names.end());
-    const auto there = [&](std::string_view name) { return std::binary_search(names.begin(), names.end(), name); };
+    const auto there = [&](std::string_view name) {
+        return std::binary_search(names.begin(), names.end(), name);
+    };
     std::vector<ListedCase> cases;
     std::vector<std::string_view> lone;
     for (const std::string_view name : names) {
@@ -27,8 +29,8 @@ void read_fps(ReaderContext &context, FormatRoot &root)
             continue;
         const std::string answer = std::string(name.substr(0, name.size() - 3)) + ".out";
         if (!there(answer)) {
-            context.refuse(join_path(root.path, name), "no answer " + answer + ", and HUSTOJ's judge stops there",
-                           kExitFailed);
+            context.refuse(join_path(root.path, name),
+                           "no answer " + answer + ", and HUSTOJ's judge stops there", kExitFailed);
             return;
         }
         cases.push_back({std::string(name), answer});

@@ -11,7 +11,7 @@
 namespace {
 
 class FpsFiles final : public ArchiveFiles {
-public:
+  public:
     FpsFiles(std::string shown, std::FILE *file, const FileStamp &stamp)
         : shown_(std::move(shown)), file_(file), stamp_(stamp)
     {
@@ -22,9 +22,9 @@ public:
 
     std::optional<Refusal> open()
     {
-        std::string why = index_fps(
-            [&](char *buffer, std::size_t size, std::size_t &got) { return read_at(buffer, size, got); },
-            files_);
+        std::string why = index_fps([&](char *buffer, std::size_t size,
+                                        std::size_t &got) { return read_at(buffer, size, got); },
+                                    files_);
         if (!why.empty())
             return Refusal{"cannot read " + shown_, why};
         std::sort(files_.begin(), files_.end(),
@@ -40,8 +40,9 @@ public:
         if (path != shown_)
             return "no such folder in the FPS file";
         entries.resize(files_.size());
-        std::transform(files_.begin(), files_.end(), entries.begin(),
-                       [](const FpsFile &f) { return FolderEntry{f.name, EntryKind::file}; });
+        std::transform(files_.begin(), files_.end(), entries.begin(), [](const FpsFile &f) {
+            return FolderEntry{f.name, EntryKind::file};
+        });
         return nullptr;
     }
 
@@ -133,7 +134,7 @@ public:
         return reason;
     }
 
-private:
+  private:
     // Reads the next piece of the file as it stands. Returns nullptr, or the reason.
     const char *read_at(char *buffer, std::size_t size, std::size_t &got) const
     {
@@ -148,8 +149,9 @@ private:
             std::string_view("/\\").find(path[shown_.size()]) == std::string_view::npos)
             return nullptr;
         const std::string_view name = std::string_view(path).substr(shown_.size() + 1);
-        const auto at = std::lower_bound(files_.begin(), files_.end(), name,
-                                         [](const FpsFile &f, std::string_view n) { return f.name < n; });
+        const auto at =
+            std::lower_bound(files_.begin(), files_.end(), name,
+                             [](const FpsFile &f, std::string_view n) { return f.name < n; });
         return at != files_.end() && at->name == name ? &*at : nullptr;
     }
 
@@ -166,13 +168,14 @@ bool is_fps_name(std::string_view path)
     if (path.size() < 4)
         return false;
     std::string end(path.substr(path.size() - 4));
-    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return end == ".xml";
 }
 
 std::optional<Refusal> open_fps_stream(const std::string &fps, std::FILE *file,
-                                       const FileStamp &stamp,
-                                       std::unique_ptr<PackageFiles> &files, std::string &root)
+                                       const FileStamp &stamp, std::unique_ptr<PackageFiles> &files,
+                                       std::string &root)
 {
     auto opened = std::make_unique<FpsFiles>(fps, file, stamp);
     if (auto refused = opened->open())

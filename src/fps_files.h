@@ -19,5 +19,5 @@ bool is_fps_name(std::string_view path);
 /// test read from the file as it is asked for. The file is read through once, as it is opened,
 /// for its tests' names, sizes and CRCs; memory grows with their number, not their size.
 std::optional<Refusal> open_fps_stream(const std::string &fps, std::FILE *file,
-                                       const FileStamp &stamp,
-                                       std::unique_ptr<PackageFiles> &files, std::string &root);
+                                       const FileStamp &stamp, std::unique_ptr<PackageFiles> &files,
+                                       std::string &root);

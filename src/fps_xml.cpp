@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cctype>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -200,9 +200,11 @@ void XMLCALL declaration(void *data, const XML_Char * /*version*/, const XML_Cha
 {
     const std::string given = encoding != nullptr ? encoding : "UTF-8";
     std::string name = given;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (name != "UTF-8" && name != "US-ASCII")
-        static_cast<Index *>(data)->stop("it is in " + given + ", and an FPS file is read in UTF-8");
+        static_cast<Index *>(data)->stop("it is in " + given +
+                                         ", and an FPS file is read in UTF-8");
 }
 
 void XMLCALL doctype(void *data, const XML_Char * /*name*/, const XML_Char * /*system*/,
@@ -210,7 +212,8 @@ void XMLCALL doctype(void *data, const XML_Char * /*name*/, const XML_Char * /*s
 {
     // Its entities could make a few bytes into gigabytes.
     if (internal != 0)
-        static_cast<Index *>(data)->stop("it declares a DTD inside it, whose entities are not read");
+        static_cast<Index *>(data)->stop(
+            "it declares a DTD inside it, whose entities are not read");
 }
 
 void XMLCALL skipped(void *data, const XML_Char *name, int /*parameter*/)
@@ -263,7 +266,8 @@ struct Text {
 
 } // namespace
 
-const char *read_fps_text(const XmlPieces &read, const std::function<const char *(std::string_view)> &take)
+const char *read_fps_text(const XmlPieces &read,
+                          const std::function<const char *(std::string_view)> &take)
 {
     const Parser parser(XML_ParserCreate("UTF-8"));
     if (!parser)
@@ -273,7 +277,8 @@ const char *read_fps_text(const XmlPieces &read, const std::function<const char 
     t.take = &take;
     XML_SetUserData(parser.get(), &t);
     XML_SetElementHandler(
-        parser.get(), [](void *d, const XML_Char *, const XML_Char **) { ++static_cast<Text *>(d)->depth; },
+        parser.get(),
+        [](void *d, const XML_Char *, const XML_Char **) { ++static_cast<Text *>(d)->depth; },
         [](void *d, const XML_Char *) { --static_cast<Text *>(d)->depth; });
     XML_SetCharacterDataHandler(parser.get(), [](void *d, const XML_Char *s, int length) {
         auto &t = *static_cast<Text *>(d);

@@ -34,4 +34,5 @@ std::string index_fps(const XmlPieces &read, std::vector<FpsFile> &files);
 /// The bytes of an FPS file's test, whose element's content (FpsFile's begin to end) `read`
 /// streams, as HUSTOJ writes them: its own text, CR LF made LF, to `take` in pieces, stopping
 /// at the first reason it returns. Returns nullptr, or the reason.
-const char *read_fps_text(const XmlPieces &read, const std::function<const char *(std::string_view)> &take);
+const char *read_fps_text(const XmlPieces &read,
+                          const std::function<const char *(std::string_view)> &take);

@@ -28,7 +28,8 @@ struct Rule {
 std::string input_made_output(std::string text)
 {
     for (const auto &[from, to] : {std::pair("input", "output"), std::pair("INPUT", "OUTPUT")})
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 6))
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + 6))
             text.replace(at, 5, to);
     return text;
 }
@@ -39,7 +40,8 @@ const std::array<Rule, 4> &rules()
         {R"(^(([\w.-]*?)(?:(\d*)[-_])?(\d+))\.(in|IN|txt|TXT|in\.txt|IN\.TXT)$)", 4, 3,
          [](const std::vector<std::string> &g) {
              std::vector<std::string> answers;
-             for (const char *ext : {"out", "OUT", "out.txt", "OUT.TXT", "ans", "ANS", "ans.txt", "ANS.TXT"}) {
+             for (const char *ext :
+                  {"out", "OUT", "out.txt", "OUT.TXT", "ans", "ANS", "ans.txt", "ANS.TXT"}) {
                  answers.push_back(g[1] + "." + ext);
                  answers.push_back(input_made_output(g[1] + "." + ext));
              }
@@ -151,8 +153,8 @@ const char *hydro_cases_by_name(const std::vector<std::string> &files,
                 Found found{{file, answer}, rule.id != 0};
                 if (found.numbered)
                     found.id = number_key(groups[static_cast<std::size_t>(rule.id)]);
-                subtasks[rule.subtask == 0 || subtask.empty() ? "1" : number_key(subtask)].push_back(
-                    std::move(found));
+                subtasks[rule.subtask == 0 || subtask.empty() ? "1" : number_key(subtask)]
+                    .push_back(std::move(found));
                 answers.insert(*there.find(answer));
                 paired = true;
                 break;
@@ -162,17 +164,20 @@ const char *hydro_cases_by_name(const std::vector<std::string> &files,
             lone.push_back(file);
     }
     for (auto &[subtask, found] : subtasks) {
-        std::sort(found.begin(), found.end(),
-                  [](const Found &a, const Found &b) { return name_less(a.files.input, b.files.input); });
-        const auto numbered = std::count_if(found.begin(), found.end(), [](const Found &f) { return f.numbered; });
+        std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+            return name_less(a.files.input, b.files.input);
+        });
+        const auto numbered =
+            std::count_if(found.begin(), found.end(), [](const Found &f) { return f.numbered; });
         // The judge compares ids that are no number as equal to every other: with some
         // numbered, its order is its sort's accident.
         if (numbered != 0 && static_cast<std::size_t>(numbered) != found.size())
             return "its names number some cases of a subtask and give others as NAME.inN, "
                    "which leaves their order open";
         if (numbered != 0)
-            std::stable_sort(found.begin(), found.end(),
-                             [](const Found &a, const Found &b) { return number_less(a.id, b.id); });
+            std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+                return number_less(a.id, b.id);
+            });
         std::transform(found.begin(), found.end(), std::back_inserter(cases),
                        [](Found &f) { return std::move(f.files); });
     }

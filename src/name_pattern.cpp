@@ -21,7 +21,8 @@ constexpr std::uint32_t kHeapLimitKiB = 8192;
 std::uint32_t options(NamePattern::Flavor flavor, bool utf8)
 {
     const bool python = flavor == NamePattern::Flavor::python_without_case;
-    return (python ? kPython : kJavaScript) | (utf8 ? PCRE2_UTF : 0) | (utf8 && python ? PCRE2_UCP : 0);
+    return (python ? kPython : kJavaScript) | (utf8 ? PCRE2_UTF : 0) |
+           (utf8 && python ? PCRE2_UCP : 0);
 }
 
 } // namespace
@@ -60,7 +61,8 @@ std::string NamePattern::compile(std::string_view pattern, Flavor flavor)
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(error, message, sizeof message);
             return std::string(reinterpret_cast<const char *>(message)) +
-                   (offset >= pattern.size() ? " at its end" : " at byte " + std::to_string(offset + 1));
+                   (offset >= pattern.size() ? " at its end"
+                                             : " at byte " + std::to_string(offset + 1));
         }
     }
     compiled->data = pcre2_match_data_create_from_pattern(compiled->utf8, nullptr);
@@ -95,7 +97,8 @@ NamePattern::Result NamePattern::match(std::string_view name)
 
 std::optional<std::string_view> NamePattern::taken(int number, std::string_view name) const
 {
-    if (number < 0 || static_cast<std::uint32_t>(number) >= pcre2_get_ovector_count(compiled_->data))
+    if (number < 0 ||
+        static_cast<std::uint32_t>(number) >= pcre2_get_ovector_count(compiled_->data))
         return std::nullopt;
     const PCRE2_SIZE *vector = pcre2_get_ovector_pointer(compiled_->data);
     const auto at = 2 * static_cast<std::size_t>(number);

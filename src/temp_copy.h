@@ -13,7 +13,7 @@ const char *copy_read_to_temp(const PackageFiles &files, const std::string &from
 /// The files of an archive, a zip's or an FPS file's, which read alone gives: each read through
 /// to be verified, and copied in turn by copy_read_to_temp.
 class ArchiveFiles : public PackageFiles {
-public:
+  public:
     bool is_archive() const override { return true; }
     const char *verify(const std::string &path) const override;
     void copy_to_temps(const std::vector<std::string_view> &from,
