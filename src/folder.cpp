@@ -169,12 +169,27 @@ std::string full_path_of(const char *path, bool exists)
     return join_path(full, cut == std::string::npos ? tidy : tidy.substr(cut + 1));
 }
 
-bool is_zip_name(std::string_view path)
+namespace {
+
+// Whether `path` ends in `ending` (lower case), in any case, after a name of its own.
+bool ends_in(std::string_view path, std::string_view ending)
 {
-    if (path.size() <= 4)
+    if (path.size() <= ending.size())
         return false;
-    std::string end(path.substr(path.size() - 4));
+    std::string end(path.substr(path.size() - ending.size()));
     std::transform(end.begin(), end.end(), end.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return end == ".zip";
+    return end == ending;
+}
+
+} // namespace
+
+bool is_zip_name(std::string_view path)
+{
+    return ends_in(path, ".zip");
+}
+
+bool is_fps_name(std::string_view path)
+{
+    return ends_in(path, ".xml");
 }

@@ -52,6 +52,9 @@ bool is_full_path(std::string_view path);
 /// Whether the path `path` names a zip: it ends in ".zip", in any case.
 bool is_zip_name(std::string_view path);
 
+/// Whether the path `path` may name an FPS file: it ends in ".xml", in any case.
+bool is_fps_name(std::string_view path);
+
 /// What a folder entry is, without following a symbolic link.
 enum class EntryKind { file, link, folder, other };
 

@@ -163,16 +163,6 @@ class FpsFiles final : public ArchiveFiles {
 
 } // namespace
 
-bool is_fps_name(std::string_view path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string end(path.substr(path.size() - 4));
-    std::transform(end.begin(), end.end(), end.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return end == ".xml";
-}
-
 std::optional<Refusal> open_fps_stream(const std::string &fps, std::FILE *file,
                                        const FileStamp &stamp, std::unique_ptr<PackageFiles> &files,
                                        std::string &root)

@@ -11,9 +11,6 @@
 /// The name the format of an FPS file's tests goes by: PackageFiles::own_format of its files.
 constexpr const char *kFpsFormat = "FPS";
 
-/// Whether `path` names an FPS file, as a FOLDER: it ends in .xml, in any case.
-bool is_fps_name(std::string_view path);
-
 /// As open_package for an FPS file, open to read in `file`, which is taken over, `stamp` its
 /// own, shown as `fps`: the folder HUSTOJ's import would write its problem's tests into, each
 /// test read from the file as it is asked for. The file is read through once, as it is opened,

@@ -121,8 +121,12 @@ std::string zip_commands(std::string_view out, const std::vector<std::string> &z
     const auto command = [](std::string_view into, std::string_view zip) {
         return output_command(into, {zip});
     };
+    const auto zipped = [](const std::string &z) { return is_zip_name(z); };
+    const bool all_zips = std::all_of(zips.begin(), zips.end(), zipped);
+    const bool all_fps = std::none_of(zips.begin(), zips.end(), zipped);
     if (zips.size() == 1)
-        return "a zip is here: " + command(out, zips.front()) + " reads it";
+        return (all_zips ? "a zip is here: " : "an FPS file is here: ") +
+               command(out, zips.front()) + " reads it";
     // Two packages in one upload would be one problem's cases: each zip gets an OUT.
     constexpr std::size_t kNamed = 3;
     std::string bare(out);
@@ -131,7 +135,10 @@ std::string zip_commands(std::string_view out, const std::vector<std::string> &z
     const bool zip = is_zip_name(bare);
     if (zip)
         bare.resize(bare.size() - 4);
-    std::string text = std::to_string(zips.size()) + " zips are here, a package each: ";
+    std::string text = std::to_string(zips.size()) +
+                       (all_zips  ? " zips are here, a package each: "
+                        : all_fps ? " FPS files are here, a problem each: "
+                                  : " zips and FPS files are here, a package each: ");
     for (std::size_t i = 0; i < zips.size() && i < kNamed; ++i) {
         if (i > 0)
             text += i + 1 == zips.size() ? " and " : ", ";

@@ -105,6 +105,7 @@ class Walk final : public ReaderContext {
     bool among_folders(const std::string &full) const;
     std::string linked(const PackageFiles &files, const std::string &path, bool link);
     void given(const std::string &path, const std::string &full);
+    std::vector<std::string> package_files_beside() const;
 
     const PackageSource &source_;
     Package &package_;
@@ -121,7 +122,7 @@ class Walk final : public ReaderContext {
     bool order_given_ = false; ///< --order was given: it holds over a package's own
     NameOrder given_order_ = NameOrder::natural;
     std::vector<std::string> first_file_; ///< the first file met, for a walk that finds no case
-    std::vector<std::string> zips_; ///< the zips of the first FOLDER that has any, likewise
+    std::vector<std::string> zips_; ///< its zips and .xml files, of the first FOLDER with any
     std::string no_answers_; ///< a folder of numbered tests none of which has its answer yet
     std::string remedy_;     ///< what makes them
 };
@@ -234,7 +235,9 @@ void Walk::given(const std::string &path, const std::string &full)
     if (!files_->is_archive())
         note_first(
             zips_, path, root.entries,
-            [](const FolderEntry &e) { return e.kind == EntryKind::file && is_zip_name(e.name); },
+            [](const FolderEntry &e) {
+                return e.kind == EntryKind::file && (is_zip_name(e.name) || is_fps_name(e.name));
+            },
             true);
     const PackageFormat *first = nullptr;
     const PackageFormat *second = nullptr;
@@ -305,15 +308,33 @@ void Walk::walk_folders(const std::vector<std::string> &given_folders)
     }
 }
 
+// The zips beside noted, and the .xml files among them that are FPS files: any other XML
+// file is no package.
+std::vector<std::string> Walk::package_files_beside() const
+{
+    std::vector<std::string> packages;
+    const auto package = [&](const std::string &path) {
+        std::string full;
+        std::unique_ptr<PackageFiles> files;
+        std::string root;
+        LeftOut left_out;
+        return is_zip_name(path) || (source_.resolve(path, full) == nullptr &&
+                                     !source_.open(path, full, files, root, left_out));
+    };
+    std::copy_if(zips_.begin(), zips_.end(), std::back_inserter(packages), package);
+    return packages;
+}
+
 void Walk::tell_nothing_to_copy(const RunOptions &options) const
 {
     if (!no_answers_.empty()) {
         outcome_.refuse(no_answers_ + " holds tests without their answers N.a",
                         "a standard package holds none: " + remedy_ + "; nothing written",
                         kExitFailed);
-    } else if (package_.cases.empty() && !zips_.empty()) {
+    } else if (const std::vector<std::string> packages = package_files_beside();
+               package_.cases.empty() && !packages.empty()) {
         tell_left_out(package_.left_out, outcome_);
-        outcome_.refuse("no case to copy", zip_commands(out_typed_, zips_) + "; nothing written",
+        outcome_.refuse("no case to copy", zip_commands(out_typed_, packages) + "; nothing written",
                         kExitFailed);
     } else if (package_.cases.empty()) {
         tell_left_out(package_.left_out, outcome_);

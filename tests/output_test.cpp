@@ -1945,6 +1945,39 @@ const std::vector<Package> kPackages = {
      {"no case to copy: a zip is here: caseconv -o upload aplusb-CMS.zip reads it; nothing "
       "written"},
      nullptr},
+    // An .xml beside is hinted where it is an FPS file alone.
+    {"FpsFileBeside",
+     [](const fs::path &d) {
+         write_file(d / "p.xml", "<fps><item><test_input>1</test_input><test_output>1</test_output></item></fps>");
+         write_file(d / "notes.xml", "<notes/>");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"no case to copy: an FPS file is here: caseconv -o upload p.xml reads it; nothing written"},
+     nullptr},
+    {"TwoFpsFilesBeside",
+     [](const fs::path &d) {
+         for (const char *name : {"a.xml", "b.xml"})
+             write_file(d / name, "<fps><item/></fps>");
+     },
+     {"-o", "up"}, "up", 1,
+     {"no case to copy: 2 FPS files are here, a problem each: caseconv -o up-1 a.xml and "
+      "caseconv -o up-2 b.xml read them; nothing written"},
+     nullptr},
+    {"XmlBesideThatIsNoFpsFile",
+     [](const fs::path &d) { write_file(d / "notes.xml", "<fps/>"); },
+     {"-o", "upload"}, "upload", 1,
+     {kNoCase + "; notes.xml is none of them: nothing written"},
+     nullptr},
+    // A zip is hinted by its name, never opened for it.
+    {"ZipAndFpsFileBeside",
+     [](const fs::path &d) {
+         write_file(d / "a.zip", "PK");
+         write_file(d / "p.xml", "<fps><item/></fps>");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"no case to copy: 2 zips and FPS files are here, a package each: caseconv -o upload-1 a.zip "
+      "and caseconv -o upload-2 p.xml read them; nothing written"},
+     nullptr},
     // Each hinted command runs as pasted; two problems are never hinted into one upload.
     {"ZipsBesideNamedForTheShell",
      [](const fs::path &d) {
