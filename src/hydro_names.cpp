@@ -1,6 +1,7 @@
 #include "package_markers.h"
 
 #include "name_pattern.h"
+#include "natural_order.h"
 
 #include <algorithm>
 #include <array>
@@ -77,22 +78,16 @@ const std::array<Rule, 4> &rules()
     return kRules;
 }
 
-// Digits as a key that sorts as their number: leading zeros gone.
-std::string number_key(std::string_view digits)
+// Digits in the order of their numbers: 01 and 1 are one.
+bool number_less(std::string_view a, std::string_view b)
 {
-    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    return std::string(digits);
-}
-
-bool number_less(const std::string &a, const std::string &b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+    return compare_numbers(a, b) < 0;
 }
 
 struct Found {
     ListedCase files;
     bool numbered = false;
-    std::string id = {}; ///< its number's key, where it is numbered
+    std::string id = {}; ///< its number's digits, where it is numbered
 };
 
 // The judge's order of two names (its sortFiles): runs of digits by their number, other runs
@@ -111,8 +106,8 @@ bool name_less(std::string_view a, std::string_view b)
     while (!a.empty() && !b.empty()) {
         const auto [ra, da] = run(a);
         const auto [rb, db] = run(b);
-        if (da && db && number_key(ra) != number_key(rb))
-            return number_less(number_key(ra), number_key(rb));
+        if (const int order = da && db ? compare_numbers(ra, rb) : 0; order != 0)
+            return order < 0;
         if (ra != rb)
             return ra < rb;
     }
@@ -152,9 +147,9 @@ const char *hydro_cases_by_name(const std::vector<std::string> &files,
                 const std::string &subtask = groups[static_cast<std::size_t>(rule.subtask)];
                 Found found{{file, answer}, rule.id != 0};
                 if (found.numbered)
-                    found.id = number_key(groups[static_cast<std::size_t>(rule.id)]);
-                subtasks[rule.subtask == 0 || subtask.empty() ? "1" : number_key(subtask)]
-                    .push_back(std::move(found));
+                    found.id = groups[static_cast<std::size_t>(rule.id)];
+                subtasks[rule.subtask == 0 || subtask.empty() ? "1" : subtask].push_back(
+                    std::move(found));
                 answers.insert(*there.find(answer));
                 paired = true;
                 break;

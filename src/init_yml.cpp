@@ -1,6 +1,7 @@
 #include "package_markers.h"
 
 #include "name_pattern.h"
+#include "natural_order.h"
 #include "yaml_document.h"
 
 #include <algorithm>
@@ -152,9 +153,8 @@ bool operator<(const Id &a, const Id &b)
         return a.text < b.text;
     if (a.negative != b.negative)
         return a.negative;
-    const bool less = a.text.size() != b.text.size() ? a.text.size() < b.text.size() : a.text < b.text;
-    const bool same = a.text == b.text;
-    return !same && (a.negative ? !less : less);
+    const int order = compare_numbers(a.text, b.text);
+    return a.negative ? order > 0 : order < 0;
 }
 
 struct Group {

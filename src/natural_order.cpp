@@ -20,8 +20,9 @@ std::string_view take_digits(std::string_view &s)
     return run;
 }
 
-// Compares two digit runs by value, whatever their length: <0, 0 or >0.
-int compare_values(std::string_view a, std::string_view b)
+} // namespace
+
+int compare_numbers(std::string_view a, std::string_view b)
 {
     while (!a.empty() && a.front() == '0')
         a.remove_prefix(1);
@@ -32,15 +33,13 @@ int compare_values(std::string_view a, std::string_view b)
     return a.compare(b);
 }
 
-} // namespace
-
 bool natural_less(std::string_view a, std::string_view b)
 {
     const std::string_view whole_a = a;
     const std::string_view whole_b = b;
     while (!a.empty() && !b.empty()) {
         if (is_digit(a.front()) && is_digit(b.front())) {
-            if (const int order = compare_values(take_digits(a), take_digits(b)); order != 0)
+            if (const int order = compare_numbers(take_digits(a), take_digits(b)); order != 0)
                 return order < 0;
             continue;
         }

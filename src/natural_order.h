@@ -8,6 +8,10 @@
 /// platform and in every locale.
 bool natural_less(std::string_view a, std::string_view b);
 
+/// Compares two runs of ASCII digits by their value, leading zeros aside, whatever their
+/// length: <0, 0 or >0.
+int compare_numbers(std::string_view a, std::string_view b);
+
 /// How a run orders names: `natural` as natural_less, `text` byte by byte (`10` before `2`),
 /// as some judges run a package.
 enum class NameOrder { natural, text };
