@@ -60,25 +60,23 @@ struct ParserFree {
 };
 using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree>;
 
-// Feeds `read`'s pieces to `parser`, between `before` and `after`. Returns "", or why it
-// stopped: `stopped` where a handler stopped it, else the parser's error.
-std::string parse(XML_Parser parser, const XmlPieces &read, std::string_view before,
-                  std::string_view after, const std::string &stopped)
+// Feeds `read`'s pieces to `parser`, between `before` and `after`. Returns whether it took them
+// all; where the reader failed, `fault` is its reason.
+bool feed_all(XML_Parser parser, const XmlPieces &read, std::string_view before,
+              std::string_view after, const char *&fault)
 {
-    const auto feed = [&](const char *data, std::size_t size, bool last) {
-        return XML_Parse(parser, data, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_OK;
+    const auto feed = [&](std::string_view data, bool last) {
+        return XML_Parse(parser, data.data(), static_cast<int>(data.size()), last ? 1 : 0) ==
+               XML_STATUS_OK;
     };
-    bool fed = feed(before.data(), before.size(), false);
     std::array<char, kPiece> buffer;
-    while (fed) {
-        std::size_t got = 0;
-        if (const char *reason = read(buffer.data(), buffer.size(), got))
-            return reason;
-        if (got == 0)
-            return feed(after.data(), after.size(), true) ? "" : parse_fault(parser, stopped);
-        fed = feed(buffer.data(), got, false);
+    bool fed = feed(before, false);
+    for (std::size_t got = 1; fed && got != 0;) {
+        if ((fault = read(buffer.data(), buffer.size(), got)) != nullptr)
+            return false;
+        fed = feed(got != 0 ? std::string_view(buffer.data(), got) : after, got == 0);
     }
-    return parse_fault(parser, stopped);
+    return fed;
 }
 
 } // namespace
@@ -239,8 +237,8 @@ std::string index_fps(const XmlPieces &read, std::vector<FpsFile> &files)
     XML_SetXmlDeclHandler(parser.get(), declaration);
     XML_SetStartDoctypeDeclHandler(parser.get(), doctype);
     XML_SetSkippedEntityHandler(parser.get(), skipped);
-    if (std::string why = parse(parser.get(), read, {}, {}, index.stopped); !why.empty())
-        return why;
+    if (const char *fault = nullptr; !feed_all(parser.get(), read, {}, {}, fault))
+        return fault != nullptr ? fault : parse_fault(parser.get(), index.stopped);
     if (index.items == 0)
         return "it holds no problem (item)";
     return {};
@@ -287,16 +285,10 @@ const char *read_fps_text(const XmlPieces &read,
                         [&](std::string_view b) { t.out(b); });
     });
     // Its element's content, as the one element of a document of its own.
-    const auto feed = [&](const char *data, std::size_t size, bool last) {
-        return XML_Parse(parser.get(), data, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_OK;
-    };
-    bool fed = feed("<x>", 3, false);
-    std::array<char, kPiece> buffer;
-    for (std::size_t got = 1; fed && got != 0;) {
-        if (const char *reason = read(buffer.data(), buffer.size(), got))
-            return reason;
-        fed = got != 0 ? feed(buffer.data(), got, false) : feed("</x>", 4, true);
-    }
+    const char *fault = nullptr;
+    const bool fed = feed_all(parser.get(), read, "<x>", "</x>", fault);
+    if (fault != nullptr)
+        return fault;
     if (t.stopped != nullptr)
         return t.stopped;
     // The file was read whole as it was indexed: what fails now is a file changed since.

@@ -153,6 +153,14 @@ TEST(FpsXml, StopsWhereItsReaderStops)
                  nullptr);
     EXPECT_STREQ(read_fps_text(pieces("a</b>c", 7), [](std::string_view) { return nullptr; }),
                  "the FPS file changed as it was read");
+    // A read that fails is told as it failed, as it is where the file is first read through.
+    const XmlPieces failing = [](char *, std::size_t, std::size_t &got) {
+        got = 0;
+        return "Input/output error";
+    };
+    EXPECT_STREQ(read_fps_text(failing, [](std::string_view) { return nullptr; }),
+                 "Input/output error");
+    EXPECT_EQ(index_fps(failing, files), "Input/output error");
 }
 
 // A test read from an FPS file that changed since it was opened is refused, never copied as
