@@ -193,3 +193,8 @@ bool is_fps_name(std::string_view path)
 {
     return ends_in(path, ".xml");
 }
+
+bool is_tar_name(std::string_view path)
+{
+    return ends_in(path, ".tar.gz") || ends_in(path, ".tgz") || ends_in(path, ".tar");
+}

@@ -55,6 +55,10 @@ bool is_zip_name(std::string_view path);
 /// Whether the path `path` may name an FPS file: it ends in ".xml", in any case.
 bool is_fps_name(std::string_view path);
 
+/// Whether the path `path` names a tar archive: it ends in ".tar.gz", ".tgz" or ".tar", in any
+/// case.
+bool is_tar_name(std::string_view path);
+
 /// What a folder entry is, without following a symbolic link.
 enum class EntryKind { file, link, folder, other };
 

@@ -7,21 +7,6 @@
 #include "zip_archive.h"
 #include "zip_files.h"
 
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-// Whether `path` names a tar archive, as a package is handed around as often as a zip.
-bool is_tar_name(std::string_view path)
-{
-    std::string end(path.substr(path.size() - std::min<std::size_t>(path.size(), 7)));
-    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
-    return end.ends_with(".tar.gz") || end.ends_with(".tgz") || end.ends_with(".tar");
-}
-
-} // namespace
-
 std::optional<Refusal> open_package(const std::string &given, const std::string &full,
                                     std::unique_ptr<PackageFiles> &files, std::string &root,
                                     LeftOut &left_out)
@@ -32,8 +17,9 @@ std::optional<Refusal> open_package(const std::string &given, const std::string 
     FileStamp stamp;
     const bool fps = is_fps_name(given);
     const bool tar = is_tar_name(given);
-    const char *reason = is_zip_name(given) || fps || tar ? open_to_read(full.c_str(), found, file, stamp)
-                                                          : kNotRegularFile;
+    const char *reason = is_zip_name(given) || fps || tar
+                             ? open_to_read(full.c_str(), found, file, stamp)
+                             : kNotRegularFile;
     if (reason != nullptr && std::string_view(reason) == kNotRegularFile) {
         files = open_disk_files();
         root = given;
