@@ -122,7 +122,8 @@ class Walk final : public ReaderContext {
     bool order_given_ = false; ///< --order was given: it holds over a package's own
     NameOrder given_order_ = NameOrder::natural;
     std::vector<std::string> first_file_; ///< the first file met, for a walk that finds no case
-    std::vector<std::string> zips_; ///< its zips and .xml files, of the first FOLDER with any
+    std::vector<std::string> zips_; ///< the zips of the first FOLDER that has any, likewise
+    std::vector<std::string> xmls_; ///< its .xml files, of the first FOLDER with any
     std::string no_answers_; ///< a folder of numbered tests none of which has its answer yet
     std::string remedy_;     ///< what makes them
 };
@@ -232,13 +233,16 @@ void Walk::given(const std::string &path, const std::string &full)
     FormatRoot root{.path = path, .full = full};
     if (const char *reason = files_->list(root.entries, path))
         return cannot_list(reason);
-    if (!files_->is_archive())
+    if (!files_->is_archive()) {
         note_first(
             zips_, path, root.entries,
-            [](const FolderEntry &e) {
-                return e.kind == EntryKind::file && (is_zip_name(e.name) || is_fps_name(e.name));
-            },
+            [](const FolderEntry &e) { return e.kind == EntryKind::file && is_zip_name(e.name); },
             true);
+        note_first(
+            xmls_, path, root.entries,
+            [](const FolderEntry &e) { return e.kind == EntryKind::file && is_fps_name(e.name); },
+            true);
+    }
     const PackageFormat *first = nullptr;
     const PackageFormat *second = nullptr;
     const PackageFormat *format = format_of(*files_, root, first, second);
@@ -308,20 +312,21 @@ void Walk::walk_folders(const std::vector<std::string> &given_folders)
     }
 }
 
-// The zips beside noted, and the .xml files among them that are FPS files: any other XML
-// file is no package.
+// The zips beside noted, by their names, and the .xml files noted that open as FPS files: any
+// other XML file is no package.
 std::vector<std::string> Walk::package_files_beside() const
 {
-    std::vector<std::string> packages;
-    const auto package = [&](const std::string &path) {
+    const auto fps = [&](const std::string &path) {
         std::string full;
         std::unique_ptr<PackageFiles> files;
         std::string root;
         LeftOut left_out;
-        return is_zip_name(path) || (source_.resolve(path, full) == nullptr &&
-                                     !source_.open(path, full, files, root, left_out));
+        return source_.resolve(path, full) == nullptr &&
+               !source_.open(path, full, files, root, left_out);
     };
-    std::copy_if(zips_.begin(), zips_.end(), std::back_inserter(packages), package);
+    std::vector<std::string> packages = zips_;
+    std::copy_if(xmls_.begin(), xmls_.end(), std::back_inserter(packages), fps);
+    std::sort(packages.begin(), packages.end(), natural_less);
     return packages;
 }
 
@@ -331,12 +336,13 @@ void Walk::tell_nothing_to_copy(const RunOptions &options) const
         outcome_.refuse(no_answers_ + " holds tests without their answers N.a",
                         "a standard package holds none: " + remedy_ + "; nothing written",
                         kExitFailed);
-    } else if (const std::vector<std::string> packages = package_files_beside();
-               package_.cases.empty() && !packages.empty()) {
+    } else if (!package_.cases.empty()) {
+        return;
+    } else if (const auto packages = package_files_beside(); !packages.empty()) {
         tell_left_out(package_.left_out, outcome_);
         outcome_.refuse("no case to copy", zip_commands(out_typed_, packages) + "; nothing written",
                         kExitFailed);
-    } else if (package_.cases.empty()) {
+    } else {
         tell_left_out(package_.left_out, outcome_);
         outcome_.refuse("no case to copy",
                         "-o reads " + layouts_read() +
@@ -344,8 +350,6 @@ void Walk::tell_nothing_to_copy(const RunOptions &options) const
                                                  : "; " + first_file_.front() + " is none of them") +
                             ": nothing written",
                         kExitFailed);
-    } else {
-        return;
     }
     (void)finish_listing(options);
 }

@@ -1954,6 +1954,27 @@ const std::vector<Package> kPackages = {
      {"-o", "upload"}, "upload", 1,
      {"no case to copy: an FPS file is here: caseconv -o upload p.xml reads it; nothing written"},
      nullptr},
+    // An .xml that is no FPS file in one FOLDER hides no zip of another.
+    {"ZipBesideAfterAnXml",
+     [](const fs::path &d) {
+         fs::create_directories(d / "d");
+         fs::create_directories(d / "e");
+         write_file(d / "d" / "notes.xml", "<notes/>");
+         write_test_zip(d / "e" / "a.zip", {{"1.in", "1"}, {"1.out", "1"}});
+     },
+     {"-o", "upload", "d", "e"}, "upload", 1,
+     {"no case to copy: a zip is here: caseconv -o upload " + native("e/a.zip") +
+      " reads it; nothing written"},
+     nullptr},
+    {"FpsFileNamedBeforeAZip",
+     [](const fs::path &d) {
+         write_test_zip(d / "z.zip", {{"1.in", "1"}, {"1.out", "1"}});
+         write_file(d / "p.xml", "<fps><item/></fps>");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"no case to copy: 2 zips and FPS files are here, a package each: caseconv -o upload-1 p.xml "
+      "and caseconv -o upload-2 z.zip read them; nothing written"},
+     nullptr},
     {"TwoFpsFilesBeside",
      [](const fs::path &d) {
          for (const char *name : {"a.xml", "b.xml"})
