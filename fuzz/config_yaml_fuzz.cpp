@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the config.yaml reader: its cases stay within their bound, each made
 // with both its names. Each input's first line is also taken as the names of a folder whose
 // config.yaml lists no case: each case the judge's rules find is two of them.
+#include "first_line_words.h"
 #include "package_markers.h"
 
 #include <algorithm>
@@ -12,13 +13,7 @@ namespace {
 
 void by_name(std::string_view text)
 {
-    std::vector<std::string> files;
-    std::string_view rest = text.substr(0, text.find('\n'));
-    while (!rest.empty()) {
-        const std::size_t cut = rest.find(' ');
-        files.emplace_back(rest.substr(0, cut));
-        rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
-    }
+    const std::vector<std::string> files = first_line_words(text);
     std::vector<ListedCase> cases;
     std::vector<std::string> unpaired;
     if (hydro_cases_by_name(files, cases, unpaired) != nullptr)

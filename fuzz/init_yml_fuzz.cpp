@@ -1,10 +1,11 @@
 // Feeds arbitrary text to the init.yml reader: it may refuse the text, never crash, and what
 // it reads stays within its bounds. Each input's first line is also taken as archive names,
 // matched by the judge's patterns and by its second and third lines as init.yml's own.
+#include "first_line_words.h"
 #include "package_markers.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,13 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             yml.cases.make(yml.cases.count - 1, c);
     }
     (void)is_init_yml(text);
-    std::vector<std::string> names;
-    std::string_view rest = text.substr(0, text.find('\n'));
-    while (!rest.empty()) {
-        const std::size_t cut = rest.find(' ');
-        names.emplace_back(rest.substr(0, cut));
-        rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
-    }
+    const std::vector<std::string> names = first_line_words(text);
     std::vector<ListedCase> cases;
     if (match_archive_names(names, cases).empty() && cases.size() > names.size())
         std::abort();

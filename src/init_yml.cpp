@@ -176,7 +176,6 @@ struct ArchiveMatcher::Groups {
 
 ArchiveMatcher::ArchiveMatcher() : groups_(std::make_unique<Groups>())
 {
-    (void)use({}, {});
     (void)groups_->python_int.compile(kPythonInt);
 }
 
@@ -203,11 +202,10 @@ std::string ArchiveMatcher::use(std::string_view input_format, std::string_view 
 
 namespace {
 
-// The id the group took, as the judge keys it, into `id`; or none where it took none.
-// Returns "", or why the names are refused.
-std::string id_of(NamePattern &python_int, std::optional<std::string_view> taken, Id &id)
+// The id of the text `text` a group took, as the judge keys it, into `id`. Returns "", or why
+// the names are refused.
+std::string id_of(NamePattern &python_int, std::string_view text, Id &id)
 {
-    const std::string_view text = *taken;
     if (python_int.match(text) != NamePattern::Result::yes) {
         id = {false, false, std::string(text)};
         return {};
@@ -237,23 +235,22 @@ std::string ArchiveMatcher::add(const std::string &name)
         return {};
     for (const int side : {0, 1}) {
         NamePattern &pattern = side == 0 ? groups_->input : groups_->output;
+        const std::string key = side == 0 ? "input_format" : "output_format";
         const auto result = pattern.match(name);
         if (result == NamePattern::Result::too_costly)
-            return std::string("its ") + (side == 0 ? "input_format" : "output_format") +
-                   " takes too long to match " + name;
+            return "its " + key + " takes too long to match " + name;
         if (result == NamePattern::Result::no)
             continue;
         const auto case_text = pattern.taken(groups_->groups_of[side][1], name);
         const auto batch_text = pattern.taken(groups_->groups_of[side][0], name);
         if (!case_text)
-            return "its " + std::string(side == 0 ? "input_format" : "output_format") +
-                   " gives " + name + " no case number";
+            return "its " + key + " gives " + name + " no case number";
         Id c;
         Id batch;
-        if (std::string why = id_of(groups_->python_int, case_text, c); !why.empty())
+        if (std::string why = id_of(groups_->python_int, *case_text, c); !why.empty())
             return why;
         if (batch_text)
-            if (std::string why = id_of(groups_->python_int, batch_text, batch); !why.empty())
+            if (std::string why = id_of(groups_->python_int, *batch_text, batch); !why.empty())
                 return why;
         Group &group = groups_->groups[batch_text ? batch : c];
         group.batched = group.batched || batch_text.has_value();

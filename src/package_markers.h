@@ -107,8 +107,8 @@ class ArchiveMatcher {
     ArchiveMatcher(const ArchiveMatcher &) = delete;
     ArchiveMatcher &operator=(const ArchiveMatcher &) = delete;
 
-    /// Matches by `input_format` and `output_format`, each "" for the judge's own. Returns "",
-    /// or why they cannot be matched with.
+    /// Matches by `input_format` and `output_format`, each "" for the judge's own; before any
+    /// name is added. Returns "", or why they cannot be matched with.
     std::string use(std::string_view input_format, std::string_view output_format);
     /// Matches the next name. Returns "", or why the names are refused.
     std::string add(const std::string &name);
