@@ -132,6 +132,30 @@ const Check kChecks[] = {
           source("data/secret/a.in"),
       kUp + ".3.in: holds case 2's input " + source("data/secret/a.in") + ", not " +
           source("data/secret/b.in")}},
+    // Every file differs: each is still found as the case's file it holds.
+    {"EveryFileAnotherCases", "up",
+     [](const fs::path &d) {
+         for (const char *ext : {".in", ".out"}) {
+             const auto file = [&](const char *n) { return d / "up" / (std::string(n) + ext); };
+             const std::string first = read_file(file(".1"));
+             write_file(file(".1"), read_file(file(".2")));
+             write_file(file(".2"), read_file(file(".3")));
+             write_file(file(".3"), first);
+         }
+     },
+     1,
+     {kUp + ".1.in: holds case 2's input " + source("data/secret/a.in") + ", not " +
+          source("data/sample/1.in"),
+      kUp + ".1.out: holds case 2's answer " + source("data/secret/a.ans") + ", not " +
+          source("data/sample/1.ans"),
+      kUp + ".2.in: holds case 3's input " + source("data/secret/b.in") + ", not " +
+          source("data/secret/a.in"),
+      kUp + ".2.out: holds case 3's answer " + source("data/secret/b.ans") + ", not " +
+          source("data/secret/a.ans"),
+      kUp + ".3.in: holds case 1's input " + source("data/sample/1.in") + ", not " +
+          source("data/secret/b.in"),
+      kUp + ".3.out: holds case 1's answer " + source("data/sample/1.ans") + ", not " +
+          source("data/secret/b.ans")}},
     {"WrongInfo", "up", [](const fs::path &d) { write_file(d / "up" / ".info", "4\n1000\n"); }, 1,
      {kUp + ".info: not what -o writes for 3 cases"}},
     {"NoInfo", "up", [](const fs::path &d) { fs::remove(d / "up" / ".info"); }, 1,
@@ -144,6 +168,14 @@ const Check kChecks[] = {
      },
      1,
      {kUp + ".caseconv-names: lists other files for 1 case, the first case 2: -o lists the "
+            "files it copies"}},
+    {"NamesFileListsACasePastTheCount", "up",
+     [](const fs::path &d) {
+         std::string names = read_file(d / "up" / ".caseconv-names");
+         write_file(d / "up" / ".caseconv-names", names + "4\t../p/x.in\t../p/x.ans\n");
+     },
+     1,
+     {kUp + ".caseconv-names: lists other files for 1 case, the first case 4: -o lists the "
             "files it copies"}},
     {"NotThere", "up", [](const fs::path &d) { fs::remove_all(d / "up"); }, 1,
      {"up: not there: caseconv -o up p makes it"}},
