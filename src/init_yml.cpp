@@ -235,16 +235,16 @@ std::string ArchiveMatcher::add(const std::string &name)
         return {};
     for (const int side : {0, 1}) {
         NamePattern &pattern = side == 0 ? groups_->input : groups_->output;
-        const std::string key = side == 0 ? "input_format" : "output_format";
+        const char *key = side == 0 ? "input_format" : "output_format";
         const auto result = pattern.match(name);
         if (result == NamePattern::Result::too_costly)
-            return "its " + key + " takes too long to match " + name;
+            return std::string("its ") + key + " takes too long to match " + name;
         if (result == NamePattern::Result::no)
             continue;
         const auto case_text = pattern.taken(groups_->groups_of[side][1], name);
         const auto batch_text = pattern.taken(groups_->groups_of[side][0], name);
         if (!case_text)
-            return "its " + key + " gives " + name + " no case number";
+            return std::string("its ") + key + " gives " + name + " no case number";
         Id c;
         Id batch;
         if (std::string why = id_of(groups_->python_int, *case_text, c); !why.empty())
