@@ -10,12 +10,9 @@
 
 namespace {
 
-// Links lead no further than this many others, as on Linux.
-constexpr int kMostLinks = 40;
-
 class ZipFiles final : public ArchiveFiles {
 public:
-    ZipFiles(std::string shown, std::FILE *file) : shown_(std::move(shown)), zip_(file) {}
+    ZipFiles(const std::string &shown, std::FILE *file) : folder_(shown), zip_(file) {}
 
     // Lists the zip and makes its tree, each name once, however deep: memory grows with the
     // names alone. Returns nothing, or why the zip is refused whole.
@@ -25,7 +22,7 @@ public:
         const char *fault = zip_.list([&](ZipEntry &e) {
             std::string key;
             if (!inner_path(e.name, key)) {
-                left_out.emplace_back(shown_ + ": " + e.name,
+                left_out.emplace_back(folder_.shown() + ": " + e.name,
                                       "its name leads outside the archive: left out");
                 return true;
             }
@@ -33,28 +30,28 @@ public:
             // with the square of its depth. A folder holds nothing to tell.
             constexpr std::size_t kLongestPath = 4096;
             if (key.size() > kLongestPath && !e.folder)
-                left_out.emplace_back(shown_ + ": " + e.name,
+                left_out.emplace_back(folder_.shown() + ": " + e.name,
                                       "its path is longer than 4,096 bytes: left out");
             if (key.empty() || key.size() > kLongestPath)
                 return true;
-            const std::uint32_t node = tree_.add(key, e);
+            const std::uint32_t node = tree().add(key, e);
             if (e.link)
                 links.emplace_back(std::move(e), node);
             return true;
         });
         if (fault != nullptr)
-            return Refusal{"cannot read " + shown_, fault};
-        if (const auto twice = tree_.sort())
-            return Refusal{shown_ + ": " + *twice, "the archive holds this name twice"};
+            return Refusal{"cannot read " + folder_.shown(), fault};
+        if (const auto twice = tree().sort())
+            return Refusal{folder_.shown() + ": " + *twice, "the archive holds this name twice"};
         // Read once the listing is done, which a read would move away from.
-        std::vector<bool> dropped(tree_.size());
+        std::vector<bool> dropped(tree().size());
         for (auto &[entry, node] : links) {
             bool kept = true;
             if (auto refused = read_link(entry, node, kept, left_out))
                 return refused;
             dropped[node] = !kept;
         }
-        tree_.drop(dropped);
+        tree().drop(dropped);
         return std::nullopt;
     }
 
@@ -70,33 +67,14 @@ public:
         });
     }
 
-    // Where the walk starts: the zip, or its single folder at the top.
-    std::string root() const
-    {
-        const std::vector<std::uint32_t> &top = tree_.children(0);
-        if (top.size() == 1 && tree_.node(top.front()).kind == EntryKind::folder)
-            return join_path(shown_, tree_.name_of(top.front()));
-        return shown_;
-    }
+    std::string root() const { return folder_.root(); }
 
     const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
     {
-        const std::uint32_t found = tree_.find(key_of(path));
-        if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::folder)
-            return "no such folder in the archive";
-        const std::vector<std::uint32_t> &children = tree_.children(found);
-        entries.resize(children.size());
-        std::transform(children.begin(), children.end(), entries.begin(), [&](std::uint32_t child) {
-            return FolderEntry{std::string(tree_.name_of(child)), tree_.node(child).kind};
-        });
-        return nullptr;
+        return folder_.list(entries, path);
     }
 
-    bool is_folder(const std::string &path) const override
-    {
-        const std::uint32_t found = tree_.find(key_of(path));
-        return found != ZipTree::kNone && tree_.node(found).kind == EntryKind::folder;
-    }
+    bool is_folder(const std::string &path) const override { return folder_.is_folder(path); }
 
     bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
     {
@@ -106,20 +84,7 @@ public:
     const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
                         const std::string & /*out*/, std::string &full) const override
     {
-        std::string key = key_of(path);
-        for (int hops = 0; hops <= kMostLinks; ++hops) {
-            const std::uint32_t node = tree_.find(key);
-            if (node == ZipTree::kNone)
-                return "leads to no file of the archive";
-            if (tree_.node(node).kind == EntryKind::folder)
-                return "leads to a folder of the archive";
-            if (tree_.node(node).kind == EntryKind::file) {
-                full = path_of(key);
-                return nullptr;
-            }
-            key = tree_.link_of(node);
-        }
-        return "leads through too many links";
+        return folder_.resolve(path, full);
     }
 
     // An entry's size and time, which its copy is given, as a file's stamp.
@@ -128,10 +93,10 @@ public:
     {
         stamps.assign(paths.size(), std::nullopt);
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            const std::uint32_t found = tree_.find(key_of(std::string(paths[i])));
-            if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::file)
+            const std::uint32_t found = folder_.file_node(std::string(paths[i]));
+            if (found == ZipTree::kNone)
                 continue;
-            const ZipNode &node = tree_.node(found);
+            const ZipNode &node = tree().node(found);
             ZipEntry entry;
             if (node.size != ZipNode::kLarge)
                 stamps[i] = stamp_at(node.size, node.modified + ZipNode::k1980);
@@ -176,30 +141,10 @@ private:
     // none.
     const char *file_entry(const std::string &path, ZipEntry &entry) const
     {
-        const std::uint32_t found = tree_.find(key_of(path));
-        if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::file)
+        const std::uint32_t found = folder_.file_node(path);
+        if (found == ZipTree::kNone)
             return "no such file in the archive";
-        return zip_.entry_at(tree_.node(found).directory_at, tree_.node(found).number, entry);
-    }
-
-    // The path inside the zip of `path`, a walk's from shown_: "data/sample/1.in". A walk
-    // joins with a slash or a backslash, which no name of the tree holds; a colon, which
-    // Windows takes for a drive's, is a name's own.
-    std::string key_of(const std::string &path) const
-    {
-        constexpr std::string_view kJoins = "/\\";
-        std::string key = path.substr(std::min(path.size(), shown_.size()));
-        const std::size_t first = key.find_first_not_of(kJoins);
-        key.erase(0, first == std::string::npos ? key.size() : first);
-        std::replace(key.begin(), key.end(), '\\', '/');
-        return key;
-    }
-
-    // The path a walk gives `key`: "t.zip/data/1.in", with the platform's separator.
-    std::string path_of(std::string key) const
-    {
-        std::replace(key.begin(), key.end(), '/', *kFolderSeparator);
-        return join_path(shown_, key);
+        return zip_.entry_at(tree().node(found).directory_at, tree().node(found).number, entry);
     }
 
     // Reads where the link `e`, the node `node`, leads; where it is left out, `kept` becomes
@@ -207,7 +152,7 @@ private:
     std::optional<Refusal> read_link(const ZipEntry &e, std::uint32_t node, bool &kept,
                                      LeftOut &left_out)
     {
-        const std::string key = tree_.key_of(node);
+        const std::string key = tree().key_of(node);
         constexpr std::uint64_t kLongestLink = 4096;
         kept = false;
         if (e.size > kLongestLink) {
@@ -220,19 +165,20 @@ private:
                 return nullptr;
             }))
             return Refusal{path_of(key), fault};
-        std::string to = tree_.key_of(tree_.node(node).parent);
-        if (!inner_path(target, to)) {
+        if (!folder_.link(node, target, tree().key_of(tree().node(node).parent))) {
             left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
             return std::nullopt;
         }
-        tree_.link(node, to);
         kept = true;
         return std::nullopt;
     }
 
-    std::string shown_;
+    ZipTree &tree() { return folder_.tree(); }
+    const ZipTree &tree() const { return folder_.tree(); }
+    std::string path_of(std::string key) const { return folder_.path_of(std::move(key)); }
+
+    TreeFolder folder_;
     mutable ZipReader zip_;
-    ZipTree tree_;
 };
 
 } // namespace

@@ -135,3 +135,89 @@ std::uint32_t ZipTree::find(std::string_view key) const
     }
     return at;
 }
+
+namespace {
+
+// Links lead no further than this many others, as on Linux.
+constexpr int kMostLinks = 40;
+
+} // namespace
+
+std::string TreeFolder::root() const
+{
+    const std::vector<std::uint32_t> &top = tree_.children(0);
+    if (top.size() == 1 && tree_.node(top.front()).kind == EntryKind::folder)
+        return join_path(shown_, tree_.name_of(top.front()));
+    return shown_;
+}
+
+const char *TreeFolder::list(std::vector<FolderEntry> &entries, const std::string &path) const
+{
+    const std::uint32_t found = tree_.find(key_of(path));
+    if (found == ZipTree::kNone || tree_.node(found).kind != EntryKind::folder)
+        return "no such folder in the archive";
+    const std::vector<std::uint32_t> &children = tree_.children(found);
+    entries.resize(children.size());
+    std::transform(children.begin(), children.end(), entries.begin(), [&](std::uint32_t child) {
+        return FolderEntry{std::string(tree_.name_of(child)), tree_.node(child).kind};
+    });
+    return nullptr;
+}
+
+bool TreeFolder::is_folder(const std::string &path) const
+{
+    const std::uint32_t found = tree_.find(key_of(path));
+    return found != ZipTree::kNone && tree_.node(found).kind == EntryKind::folder;
+}
+
+const char *TreeFolder::resolve(const std::string &path, std::string &full) const
+{
+    std::string key = key_of(path);
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        const std::uint32_t node = tree_.find(key);
+        if (node == ZipTree::kNone)
+            return "leads to no file of the archive";
+        if (tree_.node(node).kind == EntryKind::folder)
+            return "leads to a folder of the archive";
+        if (tree_.node(node).kind == EntryKind::file) {
+            full = path_of(key);
+            return nullptr;
+        }
+        key = tree_.link_of(node);
+    }
+    return "leads through too many links";
+}
+
+std::uint32_t TreeFolder::file_node(const std::string &path) const
+{
+    const std::uint32_t found = tree_.find(key_of(path));
+    return found != ZipTree::kNone && tree_.node(found).kind == EntryKind::file ? found
+                                                                                 : ZipTree::kNone;
+}
+
+bool TreeFolder::link(std::uint32_t node, std::string_view target, std::string from)
+{
+    if (!inner_path(target, from))
+        return false;
+    tree_.link(node, std::move(from));
+    return true;
+}
+
+// The path inside the archive of `path`, a walk's from shown_: "data/sample/1.in". A walk
+// joins with a slash or a backslash, which no name of the tree holds; a colon, which Windows
+// takes for a drive's, is a name's own.
+std::string TreeFolder::key_of(const std::string &path) const
+{
+    constexpr std::string_view kJoins = "/\\";
+    std::string key = path.substr(std::min(path.size(), shown_.size()));
+    const std::size_t first = key.find_first_not_of(kJoins);
+    key.erase(0, first == std::string::npos ? key.size() : first);
+    std::replace(key.begin(), key.end(), '\\', '/');
+    return key;
+}
+
+std::string TreeFolder::path_of(std::string key) const
+{
+    std::replace(key.begin(), key.end(), '/', *kFolderSeparator);
+    return join_path(shown_, key);
+}

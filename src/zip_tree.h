@@ -87,3 +87,33 @@ class ZipTree {
     mutable std::string last_folder_; ///< the key of the folder found last, and its node
     mutable std::uint32_t last_node_ = 0;
 };
+
+/// An archive's tree read as the folder a walk reads, a zip's or a tar's, its paths those the
+/// walk makes from `shown`, the archive's name as given.
+class TreeFolder {
+  public:
+    explicit TreeFolder(std::string shown) : shown_(std::move(shown)) {}
+
+    ZipTree &tree() { return tree_; }
+    const ZipTree &tree() const { return tree_; }
+    const std::string &shown() const { return shown_; }
+    /// Where the walk starts: the archive, or its single folder at the top.
+    std::string root() const;
+    /// As PackageFiles::list, is_folder and resolve, for the archive's tree.
+    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const;
+    bool is_folder(const std::string &path) const;
+    const char *resolve(const std::string &path, std::string &full) const;
+    /// The node of the file `path`, a walk's; ZipTree::kNone where it is none.
+    std::uint32_t file_node(const std::string &path) const;
+    /// The path a walk gives `key`: "t.zip/data/1.in", with the platform's separator.
+    std::string path_of(std::string key) const;
+    /// Notes where the link `node` leads, `target` as the archive holds it, from the folder
+    /// `from` (a key). Returns false, leaving it unnoted, where it leads outside the archive.
+    bool link(std::uint32_t node, std::string_view target, std::string from);
+
+  private:
+    std::string key_of(const std::string &path) const;
+
+    std::string shown_;
+    ZipTree tree_;
+};
