@@ -19,6 +19,7 @@ extern const PackageFormat kEjudge;
 extern const PackageFormat kSyzoj;
 extern const PackageFormat kHydro;
 extern const PackageFormat kFps;
+extern const PackageFormat kSio2;
 extern const PackageFormat kSideBySide;
 extern const PackageFormat kNumberedTests;
 extern const PackageFormat kNumberedNames;
@@ -29,7 +30,7 @@ const std::vector<const PackageFormat *> &package_formats()
     static const std::vector<const PackageFormat *> formats = {
         &kKattis,      &kPolygon,       &kTps,           &kDmoj,  &kUoj,
         &kJutge,       &kCms,           &kEjudge,        &kSyzoj,         &kHydro,
-        &kFps,         &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
+        &kSio2,        &kFps,         &kSideBySide,    &kNumberedTests, &kNumberedNames, &kByName};
     return formats;
 }
 

@@ -4,6 +4,7 @@
 #include "folder.h"
 #include "fps_files.h"
 #include "stdout_file.h"
+#include "tar_files.h"
 #include "zip_archive.h"
 #include "zip_files.h"
 
@@ -11,7 +12,7 @@ std::optional<Refusal> open_package(const std::string &given, const std::string 
                                     std::unique_ptr<PackageFiles> &files, std::string &root,
                                     LeftOut &left_out)
 {
-    // A folder named like a zip or an FPS file is walked as a folder.
+    // A folder named like a zip, a tar or an FPS file is walked as a folder.
     std::FILE *file = nullptr;
     bool found = false;
     FileStamp stamp;
@@ -28,11 +29,8 @@ std::optional<Refusal> open_package(const std::string &given, const std::string 
     if (reason != nullptr || !found)
         return Refusal{"cannot read " + given,
                        reason != nullptr ? reason : fps ? "not there" : kNotAZip};
-    if (tar) {
-        (void)std::fclose(file);
-        return Refusal{"cannot read " + given,
-                       "a tar archive, which caseconv does not read yet: unpack it, and name its folder"};
-    }
+    if (tar)
+        return open_tar_stream(given, file, files, root, left_out);
     if (fps)
         return open_fps_stream(given, file, stamp, files, root);
     return open_zip_stream(given, file, files, root, left_out);

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-const char *copy_read_to_temp(const PackageFiles &files, const std::string &from, const char *temp)
+const char *copy_whole_to_temp(const ReadWhole &read, const char *temp)
 {
     std::FILE *file = nullptr;
     if (const char *reason = create_to_write(temp, file))
@@ -14,8 +14,7 @@ const char *copy_read_to_temp(const PackageFiles &files, const std::string &from
     (void)std::setvbuf(file, nullptr, _IONBF, 0);
     bool reading = false;
     std::int64_t modified = 0;
-    const char *reason = files.read(
-        from,
+    const char *reason = read(
         [&](std::uint64_t, std::int64_t time) {
             modified = time;
             return nullptr;
@@ -34,6 +33,15 @@ const char *copy_read_to_temp(const PackageFiles &files, const std::string &from
     if (reason != nullptr)
         (void)remove_file(temp);
     return reason;
+}
+
+const char *copy_read_to_temp(const PackageFiles &files, const std::string &from, const char *temp)
+{
+    return copy_whole_to_temp(
+        [&](const auto &start, const auto &take, bool &reading) {
+            return files.read(from, start, take, reading);
+        },
+        temp);
 }
 
 const char *ArchiveFiles::verify(const std::string &path) const

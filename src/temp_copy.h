@@ -2,8 +2,20 @@
 
 #include "package_files.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+/// Reads a file as PackageFiles::read reads it, its `start`, `take` and `reading`.
+using ReadWhole =
+    std::function<const char *(const std::function<const char *(std::uint64_t, std::int64_t)> &,
+                               const std::function<const char *(std::string_view)> &, bool &)>;
+
+/// Copies the file `read` gives into the new temporary file `temp`, with the time it gives.
+/// The temporary file is gone where the copy failed. Returns nullptr, or the reason.
+const char *copy_whole_to_temp(const ReadWhole &read, const char *temp);
 
 /// Copies the file `from` of `files`, as its read gives it, into the new temporary file
 /// `temp`, with the time read gives it: a refresh takes the copy as up to date. The temporary

@@ -4,6 +4,7 @@
 #include "run_common.h"
 #include "test_support.h"
 #include "tool_process.h"
+#include "tar_writer.h"
 #include "zip_reader.h"
 
 #include <gtest/gtest.h>
@@ -483,7 +484,7 @@ const std::string kNotOurs = "somebody's file";
 const std::string kNoCase =
     "no case to copy: -o reads NAME.in with NAME.ans, .out or .sol; N with N.a; the cases "
     "init.yml lists; the tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml counts; the tests problem.cfg's "
-    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists, else Hydro's names; an FPS .xml's tests; "
+    "test_pat and corr_pat name; the cases data.yml lists; the cases config.yaml lists, else Hydro's names; in/abc1a.in with out/abc1a.out, of the task abc; an FPS .xml's tests; "
     "input/ with output/, "
     "in/ with out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N";
 
@@ -1442,15 +1443,63 @@ const std::vector<Package> kPackages = {
      {"-o", "upload", "p.xml"}, "upload", 2,
      {"cannot read p.xml: names a test ../../x.in, which is no file's name: nothing written"},
      nullptr, {}, false, {}, true},
+    // A SIO2 package in a .tar.gz, its single top folder the task: read in the archive, in
+    // natural order, as SIO2 runs it.
     {"TarGzGiven",
      [](const fs::path &d) {
-         make_files(d, {"abc/in/abc1a.in", "abc/out/abc1a.out"});
-         write_file(d / "abc.tar.gz", std::string("\x1f\x8b\x08\x00", 4));
+         std::vector<TarTestEntry> entries = {{"abc/", "", '5'}, {"abc/config.yml", "title: A\n"}};
+         for (const char *test : {"abc10a", "abc1b", "abc2a", "abc1a", "abc0"})
+             for (const auto &[folder, extension] : {std::pair{"in", ".in"}, {"out", ".out"}}) {
+                 const std::string path = std::string("abc/") + folder + "/" + test + extension;
+                 entries.push_back({path, path});
+             }
+         write_file(d / "abc.tar.gz", gzip_of(tar_of(entries)));
      },
-     {"-o", "upload", "abc.tar.gz"}, "upload", 2,
-     {"cannot read abc.tar.gz: a tar archive, which caseconv does not read yet: unpack it, and "
-      "name its folder: nothing written"},
-     nullptr, {}, false, {}, true},
+     {"-o", "upload", "abc.tar.gz"}, "upload", 0, {},
+     [] {
+         std::vector<Copied> copied;
+         for (const char *test : {"abc0", "abc1a", "abc1b", "abc2a", "abc10a"}) {
+             const std::string in = std::string("abc/in/") + test + ".in";
+             const std::string out = std::string("abc/out/") + test + ".out";
+             copied.push_back({native("abc.tar.gz/" + in), native("abc.tar.gz/" + out), in, out});
+         }
+         return upload(copied);
+     },
+     {}, false, {}, true},
+    {"Sio2",
+     [](const fs::path &d) {
+         make_files(d, {"abc/in/abc10a.in", "abc/out/abc10a.out", "abc/in/abc2a.in",
+                        "abc/out/abc2a.out", "abc/in/abc0.in", "abc/out/abc0.out",
+                        "abc/out/abc3a.out", "abc/prog/abc.cpp", "abc/doc/abczad.tex"});
+         write_file(d / "abc/config.yml", "title: A\ntime_limit: 1000\n");
+     },
+     {"-o", "upload", "abc"}, "upload", 0, {},
+     [] {
+         return upload({made("abc/in/abc0.in", "abc/out/abc0.out"),
+                        made("abc/in/abc2a.in", "abc/out/abc2a.out"),
+                        made("abc/in/abc10a.in", "abc/out/abc10a.out")});
+     },
+     // Zipped without its folder, the package loses the task's name its tests begin with.
+     {}, false, {}, true},
+    {"Sio2NoTestOfTheTask",
+     [](const fs::path &d) {
+         make_files(d, {"abc/in/abc1a.in", "abc/out/abc1a.out", "abc/in/abd1a.in",
+                        "abc/out/abd1a.out"});
+         write_file(d / "abc/config.yml", "title: A\n");
+     },
+     {"-o", "upload", "abc"}, "upload", 2,
+     {native("abc/in/abd1a.in") + ": is no test of the task abc, whose tests SIO2 names abc1a.in: "
+                                  "a group's number, then letters: nothing written"},
+     nullptr},
+    {"Sio2InputWithoutAnswer",
+     [](const fs::path &d) {
+         make_files(d, {"abc/in/abc1a.in", "abc/out/abc1a.out", "abc/in/abc1b.in"});
+         write_file(d / "abc/config.yml", "title: A\n");
+     },
+     {"-o", "upload", "abc"}, "upload", 2,
+     {native("abc/in/abc1b.in") + ": has no answer out/abc1b.out, which SIO2 makes by running "
+                                  "the model solution, and caseconv cannot: nothing written"},
+     nullptr},
     {"HydroListedFileMissing",
      [](const fs::path &d) {
          write_file(d / "config.yml", "cases:\n- {input: 1.in, output: 1.out}\n");

@@ -278,7 +278,7 @@ TEST(FormatTable, ListsWhatItReads)
               "NAME.in with NAME.ans, .out or .sol; N with N.a; the cases init.yml lists; the "
               "tests problem.conf counts; NAME.inp with NAME.cor; the n_input tests task.yaml "
               "counts; the tests problem.cfg's test_pat and corr_pat name; the cases data.yml "
-              "lists; the cases config.yaml lists, else Hydro's names; an FPS .xml's tests; input/ with output/, in/ with "
+              "lists; the cases config.yaml lists, else Hydro's names; in/abc1a.in with out/abc1a.out, of the task abc; an FPS .xml's tests; input/ with output/, in/ with "
               "out/, test_in/ with test_out/; NAME.in.N with NAME.out.N or NAME.ans.N");
 }
 
