@@ -445,6 +445,35 @@ void bench_zip_again(const std::string &caseconv, const std::string &zip,
     fs::remove_all(dir);
 }
 
+// -o from a .tar.gz of n cases into a folder, against tar -xzf of the same archive into a
+// folder, in alternation; the archive is made by tar, untimed, before, and each folder removed
+// after its run.
+void bench_untar(const std::string &caseconv, const std::string &tar, const std::string &where,
+                 const fs::path &root, int n, int runs, const fs::path &scratch)
+{
+    const fs::path dir = root / ("untar-" + std::to_string(n));
+    fs::remove_all(dir);
+    create_cases(dir / "cases", n);
+    const Program packer = {"tar", {tar, "-czf", "cases.tar.gz", "cases"}};
+    write_small(scratch / "input-none", "");
+    if (run_once(packer, dir, scratch / "input-none", "/dev/null").status != 0)
+        throw std::runtime_error("tar could not make the package's archive");
+    fs::remove_all(dir / "cases");
+    fs::create_directories(dir / "out");
+    const std::vector<Program> programs = {
+        {"tar -xzf", {tar, "-xzf", "cases.tar.gz", "-C", "out"}},
+        {"caseconv -o upload PACKAGE.tar.gz (ratio to tar -xzf)",
+         {caseconv, "-o", "out", "cases.tar.gz"}}};
+    alternate(programs, where, n, dir, runs, scratch, [&](const Program &p) {
+        const auto files = std::distance(fs::recursive_directory_iterator(dir / "out"), {});
+        if (files < 2L * n)
+            throw std::runtime_error(p.name + " made " + std::to_string(files) + " files");
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+    });
+    fs::remove_all(dir);
+}
+
 // -o from a zip into its folder OUT again with nothing changed, against unzip -u into a
 // folder with nothing to do, in alternation: each has extracted the zip once, untimed, before.
 void bench_unzip_again(const std::string &caseconv, const std::string &zip,
@@ -629,6 +658,7 @@ std::vector<int> parse_sizes(const std::string &list)
 int main(int argc, char **argv)
 {
     std::string caseconv, reference, python, perl_rename, reference_static, caseconv_deb, rsync, zip, unzip;
+    std::string tar;
     std::string tmpfs = "/dev/shm", disk = "build/bench";
     std::string sizes = "1000,10000,100000";
     int runs = 5, fail_cases = 1000000, startup_runs = 300;
@@ -654,6 +684,8 @@ int main(int argc, char **argv)
             zip = val;
         else if (opt == "--unzip")
             unzip = val;
+        else if (opt == "--tar")
+            tar = val;
         else if (opt == "--runs")
             runs = std::stoi(val);
         else if (opt == "--tmpfs")
@@ -701,7 +733,7 @@ int main(int argc, char **argv)
     std::printf("Medians of %d runs each, taken in alternation; ratio = median over rounds of "
                 "time / reference's time in that round (caseconv's for --all, cp -r's for -o,\n"
                 "rsync's for -o again, diff -rq's for --check, zip's for -o into a zip, unzip's for -o\n"
-                "from a zip).\n\n",
+                "from a zip, tar -xzf's for -o from a .tar.gz).\n\n",
                 runs);
     print_header();
     try {
@@ -737,6 +769,9 @@ int main(int argc, char **argv)
             if (where == "tmpfs" && !zip.empty() && !unzip.empty())
                 for (int n : parse_sizes(sizes))
                     bench_unzip(caseconv, zip, unzip, where, root, n, runs, scratch);
+            if (where == "tmpfs" && !tar.empty())
+                for (int n : parse_sizes(sizes))
+                    bench_untar(caseconv, tar, where, root, n, runs, scratch);
             // A refresh costs its looks at every case: the largest size alone.
             const int most = parse_sizes(sizes).back();
             if (where == "tmpfs" && !zip.empty()) {
