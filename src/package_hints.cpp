@@ -8,6 +8,7 @@
 #include "process.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 std::string upload_command(std::string_view root)
@@ -121,12 +122,17 @@ std::string zip_commands(std::string_view out, const std::vector<std::string> &z
     const auto command = [](std::string_view into, std::string_view zip) {
         return output_command(into, {zip});
     };
-    const auto zipped = [](const std::string &z) { return is_zip_name(z); };
-    const bool all_zips = std::all_of(zips.begin(), zips.end(), zipped);
-    const bool all_fps = std::none_of(zips.begin(), zips.end(), zipped);
-    if (zips.size() == 1)
-        return (all_zips ? "a zip is here: " : "an FPS file is here: ") +
-               command(out, zips.front()) + " reads it";
+    // Each is a zip, a tar archive or an FPS file, told by its name as the walk noted it.
+    const auto kind_of = [](const std::string &z) { return is_zip_name(z) ? 0 : is_tar_name(z) ? 1 : 2; };
+    std::array<bool, 3> held{};
+    for (const std::string &z : zips)
+        held[static_cast<std::size_t>(kind_of(z))] = true;
+    if (zips.size() == 1) {
+        constexpr std::array<const char *, 3> kOne = {"a zip is here: ", "a tar archive is here: ",
+                                                      "an FPS file is here: "};
+        return kOne[static_cast<std::size_t>(kind_of(zips.front()))] + command(out, zips.front()) +
+               " reads it";
+    }
     // Two packages in one upload would be one problem's cases: each zip gets an OUT.
     constexpr std::size_t kNamed = 3;
     std::string bare(out);
@@ -135,10 +141,15 @@ std::string zip_commands(std::string_view out, const std::vector<std::string> &z
     const bool zip = is_zip_name(bare);
     if (zip)
         bare.resize(bare.size() - 4);
-    std::string text = std::to_string(zips.size()) +
-                       (all_zips  ? " zips are here, a package each: "
-                        : all_fps ? " FPS files are here, a problem each: "
-                                  : " zips and FPS files are here, a package each: ");
+    const char *kinds = " zips and FPS files are here, a package each: ";
+    if (std::count(held.begin(), held.end(), true) == 1)
+        kinds = held[0]   ? " zips are here, a package each: "
+                : held[1] ? " tar archives are here, a package each: "
+                          : " FPS files are here, a problem each: ";
+    else if (held[1])
+        kinds = held[2] ? " archives and FPS files are here, a package each: "
+                        : " zips and tar archives are here, a package each: ";
+    std::string text = std::to_string(zips.size()) + kinds;
     for (std::size_t i = 0; i < zips.size() && i < kNamed; ++i) {
         if (i > 0)
             text += i + 1 == zips.size() ? " and " : ", ";

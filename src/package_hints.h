@@ -40,8 +40,9 @@ std::string inside_package_hint(std::string_view typed);
 /// and a handful of folders are listed at most.
 std::string where_cases_are(const std::vector<FolderEntry> &entries, std::string_view typed);
 
-/// Where FOLDERs hold no case but the zips and FPS files `zips`: the command that reads each,
-/// as "a zip is here: caseconv -o OUT Z reads it" ("an FPS file is here"), or, where there are
+/// Where FOLDERs hold no case but the zips, tar archives and FPS files `zips`: the command that
+/// reads each, as "a zip is here: caseconv -o OUT Z reads it" ("a tar archive is here", "an FPS
+/// file is here"), or, where there are
 /// several, each into an OUT of its own, numbered from `out` ("up-1.zip" from "up.zip"), three
 /// named at most.
 std::string zip_commands(std::string_view out, const std::vector<std::string> &zips);

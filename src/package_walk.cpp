@@ -122,7 +122,7 @@ class Walk final : public ReaderContext {
     bool order_given_ = false; ///< --order was given: it holds over a package's own
     NameOrder given_order_ = NameOrder::natural;
     std::vector<std::string> first_file_; ///< the first file met, for a walk that finds no case
-    std::vector<std::string> zips_; ///< the zips of the first FOLDER that has any, likewise
+    std::vector<std::string> zips_; ///< the zips and tars of the first FOLDER with any, likewise
     std::vector<std::string> xmls_; ///< its .xml files, of the first FOLDER with any
     std::string no_answers_; ///< a folder of numbered tests none of which has its answer yet
     std::string remedy_;     ///< what makes them
@@ -236,7 +236,9 @@ void Walk::given(const std::string &path, const std::string &full)
     if (!files_->is_archive()) {
         note_first(
             zips_, path, root.entries,
-            [](const FolderEntry &e) { return e.kind == EntryKind::file && is_zip_name(e.name); },
+            [](const FolderEntry &e) {
+                return e.kind == EntryKind::file && (is_zip_name(e.name) || is_tar_name(e.name));
+            },
             true);
         note_first(
             xmls_, path, root.entries,

@@ -2048,6 +2048,36 @@ const std::vector<Package> kPackages = {
      {"no case to copy: 2 zips and FPS files are here, a package each: caseconv -o upload-1 a.zip "
       "and caseconv -o upload-2 p.xml read them; nothing written"},
      nullptr},
+    // A tar beside is named by its name, as a zip is, never opened for it: this one is none.
+    {"TarBeside",
+     [](const fs::path &d) {
+         write_file(d / "abc.tgz", "not gzip");
+         write_file(d / "notes.txt", "");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"no case to copy: a tar archive is here: caseconv -o upload abc.tgz reads it; nothing "
+      "written"},
+     nullptr},
+    {"TarsAndAZipBeside",
+     [](const fs::path &d) {
+         write_file(d / "a.zip", "PK");
+         write_file(d / "b.tar", "");
+         write_file(d / "c.tar.gz", "");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"no case to copy: 3 zips and tar archives are here, a package each: caseconv -o upload-1 "
+      "a.zip, caseconv -o upload-2 b.tar and caseconv -o upload-3 c.tar.gz read them; nothing "
+      "written"},
+     nullptr},
+    {"TarAndFpsFileBeside",
+     [](const fs::path &d) {
+         write_file(d / "b.tgz", "");
+         write_file(d / "p.xml", "<fps><item/></fps>");
+     },
+     {"-o", "upload"}, "upload", 1,
+     {"no case to copy: 2 archives and FPS files are here, a package each: caseconv -o upload-1 "
+      "b.tgz and caseconv -o upload-2 p.xml read them; nothing written"},
+     nullptr},
     // Each hinted command runs as pasted; two problems are never hinted into one upload.
     {"ZipsBesideNamedForTheShell",
      [](const fs::path &d) {
