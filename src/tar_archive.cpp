@@ -87,6 +87,9 @@ struct TarReader::State {
                 if (inflateReset(&gunzip) != Z_OK)
                     return "damaged: its gzip data cannot be read";
             }
+            // The bytes before a cut are given first, as a reader of the stream would have them.
+            if (gunzip.avail_in == 0 && file_ended && gunzip.avail_out < out.size())
+                break;
             if (gunzip.avail_in == 0 && file_ended)
                 return "damaged: its gzip data ends early";
             const int done = inflate(&gunzip, Z_NO_FLUSH);
@@ -125,6 +128,18 @@ struct TarReader::State {
         // Told as this tool's own lines are: "Truncated tar archive" as "truncated tar archive".
         if (!error.empty() && error[0] >= 'A' && error[0] <= 'Z')
             error[0] = static_cast<char>(error[0] - 'A' + 'a');
+        return error.c_str();
+    }
+
+    // A header libarchive reads on past, which leaves the archive unlike what its maker meant:
+    // "Ignoring malformed pax extended attribute" as "damaged: malformed pax extended attribute".
+    const char *warned()
+    {
+        std::string said = tar_fault();
+        constexpr std::string_view kIgnoring = "ignoring ";
+        if (said.starts_with(kIgnoring))
+            said.erase(0, kIgnoring.size());
+        error = "damaged: " + said;
         return error.c_str();
     }
 
@@ -179,7 +194,9 @@ const char *TarReader::next(TarEntry &entry, bool &end)
         end = true;
         return nullptr;
     }
-    if (got != ARCHIVE_OK && !(got == ARCHIVE_WARN && kept_as_bytes(archive_error_string(s.tar))))
+    if (got == ARCHIVE_WARN && !kept_as_bytes(archive_error_string(s.tar)))
+        return s.warned();
+    if (got != ARCHIVE_OK && got != ARCHIVE_WARN)
         return s.tar_fault();
     const char *name = archive_entry_pathname_utf8(header);
     if (name == nullptr)

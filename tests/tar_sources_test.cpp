@@ -194,6 +194,45 @@ const std::vector<TarSource> kTarSources = {
      {},
      [](std::string bytes) { return bytes.substr(0, 1500); },
      "pkg.tar"},
+    // A pax name is UTF-8, which the C locale cannot hold: it is kept as its bytes.
+    {"PaxNamesKeptAsTheirBytes",
+     {{"\xc3\xa9" + std::string(100, 'n') + ".in", "a"}, {"\xc3\xa9" + std::string(100, 'n') + ".ans", "b"}},
+     0,
+     {},
+     {{"a", "b"}}},
+    {"PaxHeaderMalformed",
+     {{"1.in", "a"}, {"1.ans", "b"}},
+     2,
+     {"cannot read pkg.tar: damaged: malformed pax extended attribute: nothing written"},
+     {},
+     [](const std::string & /*bytes*/) {
+         std::string tar = tar_of({{std::string(101, 'n'), "a"}});
+         tar[tar.find(" path=") - 1] = '9';
+         return tar;
+     },
+     "pkg.tar"},
+    {"LinkToNothing",
+     {{"1.in", "a"}, {"1.ans", "b"}, {"s.in", "", '2', ""}},
+     2,
+     {"cannot read pkg.tar.gz: damaged: a link that leads nowhere: nothing written"},
+     {}},
+    // Read past the tar's end, its gzip is checked to its last byte.
+    {"GzipCrcWrongPastTheTarEnd",
+     {{"1.in", "a"}, {"1.ans", "b"}},
+     2,
+     {"cannot read pkg.tar.gz: damaged: its gzip data is corrupt: nothing written"},
+     {},
+     [](const std::string & /*bytes*/) {
+         std::string gz = gzip_of(tar_of({{"1.in", "a"}, {"1.ans", "b"}}) + std::string(600000, '\0'));
+         gz[gz.size() - 6] ^= 0x55;
+         return gz;
+     }},
+    {"StartsAsNoGzip",
+     {},
+     2,
+     {"cannot read pkg.tar.gz: not a tar archive: nothing written"},
+     {},
+     [](const std::string & /*bytes*/) { return std::string("\x1f hello, world\n"); }},
     {"NotATar",
      {},
      2,
@@ -224,10 +263,10 @@ std::unique_ptr<PackageFiles> open_tar(const fs::path &path, const std::string &
     return files;
 }
 
-std::string read_whole(const PackageFiles &files, const std::string &path, const char *&reason)
+std::string read_whole(const PackageFiles &files, const std::string &path, const char *&reason,
+                       bool &reading)
 {
     std::string got;
-    bool reading = false;
     reason = files.read(
         path, [](std::uint64_t, std::int64_t) { return nullptr; },
         [&](std::string_view b) {
@@ -245,10 +284,16 @@ std::string read_whole(const PackageFiles &files, const std::string &path, const
 // was opened is told, never copied.
 TEST(TarFiles, ReadTheSameHeldOrReadAgain)
 {
-    const std::string big(300000, 'x');
+    // Of bytes gzip cannot make smaller, so that a cut in its half falls within its data.
+    std::string big(300000, 'x');
+    std::uint32_t noise = 1;
+    for (char &c : big)
+        c = static_cast<char>((noise = noise * 1103515245 + 12345) >> 24);
     const std::vector<TarTestEntry> entries = {
         {"abc/", "", '5'}, {"abc/1.in", "one"}, {"abc/2.in", big}, {"abc/3.in", ""}};
-    for (const std::uint64_t most_held : {kMostTarHeld, std::uint64_t{0}, std::uint64_t{10}}) {
+    // Held where the files' 300,003 bytes come to the bound at most.
+    for (const auto &[most_held, held] : {std::pair{kMostTarHeld, true}, {std::uint64_t{300003}, true},
+                                          {std::uint64_t{300002}, false}, {std::uint64_t{0}, false}}) {
         SCOPED_TRACE(most_held);
         TempDir dir;
         std::string root;
@@ -256,9 +301,10 @@ TEST(TarFiles, ReadTheSameHeldOrReadAgain)
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(root, native("t.tgz/abc"));
         const char *reason = nullptr;
+        bool reading = false;
         for (const auto &[name, bytes] :
              {std::pair{"2.in", big}, {"1.in", "one"}, {"3.in", ""}, {"1.in", "one"}}) {
-            EXPECT_TRUE(read_whole(*files, native("t.tgz/abc/") + name, reason) == bytes) << name;
+            EXPECT_TRUE(read_whole(*files, native("t.tgz/abc/") + name, reason, reading) == bytes) << name;
             EXPECT_STREQ(reason, nullptr);
         }
         const std::vector<std::string> from = {native("t.tgz/abc/2.in"), native("t.tgz/abc/1.in"),
@@ -283,15 +329,36 @@ TEST(TarFiles, ReadTheSameHeldOrReadAgain)
         std::vector<TarTestEntry> changed = entries;
         changed[2].bytes[5] = 'y';
         write_file(dir.path() / "t.tgz", gzip_of(tar_of(changed)));
-        const std::string got = read_whole(*files, native("t.tgz/abc/2.in"), reason);
-        if (most_held == kMostTarHeld) {
+        const std::string got = read_whole(*files, native("t.tgz/abc/2.in"), reason, reading);
+        if (held) {
             EXPECT_TRUE(got == big);
             continue;
         }
         EXPECT_STREQ(reason, "the archive changed as it was read");
+        EXPECT_TRUE(reading);
         fs::remove(temps[0]);
         files->copy_to_temps({from_views[0]}, {temps[0]}, reasons);
         EXPECT_STREQ(reasons[0], "the archive changed as it was read");
+        EXPECT_FALSE(fs::exists(temps[0]));
+
+        // Cut within a file's data, the archive fails as it is read, told as a read's fault.
+        const std::string whole = gzip_of(tar_of(entries));
+        write_file(dir.path() / "t.tgz", whole.substr(0, whole.size() / 2));
+        (void)read_whole(*files, native("t.tgz/abc/2.in"), reason, reading);
+        EXPECT_STREQ(reason, "damaged: its gzip data ends early");
+        EXPECT_TRUE(reading);
+        // Cut before its header, and without it, the same.
+        write_file(dir.path() / "t.tgz", whole.substr(0, 20));
+        (void)read_whole(*files, native("t.tgz/abc/2.in"), reason, reading);
+        EXPECT_STREQ(reason, "damaged: its gzip data ends early");
+        EXPECT_TRUE(reading);
+        write_file(dir.path() / "t.tgz", gzip_of(tar_of({entries[0], entries[1]})));
+        (void)read_whole(*files, native("t.tgz/abc/2.in"), reason, reading);
+        EXPECT_STREQ(reason, "the archive changed as it was read");
+        EXPECT_TRUE(reading);
+        files->copy_to_temps({from_views[1], from_views[0]}, {temps[1] + "-again", temps[0]}, reasons);
+        EXPECT_STREQ(reasons[0], nullptr);
+        EXPECT_STREQ(reasons[1], "the archive changed as it was read");
         EXPECT_FALSE(fs::exists(temps[0]));
     }
 }
