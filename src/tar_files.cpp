@@ -30,10 +30,10 @@ struct TarLink {
     bool hard;
 };
 
-class TarFiles final : public ArchiveFiles {
+class TarFiles final : public TreeFiles {
   public:
     TarFiles(const std::string &shown, std::FILE *file, std::uint64_t most_held)
-        : folder_(shown), file_(file), tar_(file), most_held_(most_held)
+        : TreeFiles(shown), file_(file), tar_(file), most_held_(most_held)
     {
     }
     TarFiles(const TarFiles &) = delete;
@@ -42,32 +42,12 @@ class TarFiles final : public ArchiveFiles {
 
     std::optional<Refusal> open(LeftOut &left_out);
 
-    std::string root() const { return folder_.root(); }
-
     void each_file_path(const std::function<void(std::string_view)> &each) const override
     {
-        const ZipTree &tree = folder_.tree();
+        const ZipTree &tree = folder().tree();
         for (std::uint32_t node = 1; node < tree.size(); ++node)
             if (tree.node(node).kind == EntryKind::file)
                 each(tree.key_of(node));
-    }
-
-    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
-    {
-        return folder_.list(entries, path);
-    }
-
-    bool is_folder(const std::string &path) const override { return folder_.is_folder(path); }
-
-    bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
-    {
-        return false;
-    }
-
-    const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
-                        const std::string & /*out*/, std::string &full) const override
-    {
-        return folder_.resolve(path, full);
     }
 
     void stamps(const std::vector<std::string_view> &paths,
@@ -122,8 +102,8 @@ class TarFiles final : public ArchiveFiles {
   private:
     const TarFile *find(std::string_view path) const
     {
-        const std::uint32_t node = folder_.file_node(std::string(path));
-        return node == ZipTree::kNone ? nullptr : &files_[folder_.tree().node(node).number];
+        const std::uint32_t node = folder().file_node(std::string(path));
+        return node == ZipTree::kNone ? nullptr : &files_[folder().tree().node(node).number];
     }
 
     // Holds `bytes` of `f` in memory, unless the files' data would come to more than
@@ -186,7 +166,6 @@ class TarFiles final : public ArchiveFiles {
 
     static constexpr const char *kChanged = "the archive changed as it was read";
 
-    TreeFolder folder_;
     std::FILE *file_;
     mutable TarReader tar_;
     std::uint64_t most_held_;
@@ -198,20 +177,20 @@ class TarFiles final : public ArchiveFiles {
 std::optional<Refusal> TarFiles::open(LeftOut &left_out)
 {
     if (const char *fault = tar_.rewind())
-        return Refusal{"cannot read " + folder_.shown(), fault};
+        return Refusal{"cannot read " + folder().shown(), fault};
     std::vector<TarLink> links;
     TarEntry e;
     for (std::uint64_t entry = 0;; ++entry) {
         bool end = false;
         if (const char *fault = tar_.next(e, end))
-            return Refusal{"cannot read " + folder_.shown(), fault};
+            return Refusal{"cannot read " + folder().shown(), fault};
         if (end)
             break;
         if (auto refused = add(e, entry, left_out, links))
             return refused;
     }
-    if (const auto twice = folder_.tree().sort())
-        return Refusal{folder_.shown() + ": " + *twice, "the archive holds this name twice"};
+    if (const auto twice = folder().tree().sort())
+        return Refusal{folder().shown() + ": " + *twice, "the archive holds this name twice"};
     return note_links(links, left_out);
 }
 
@@ -219,7 +198,7 @@ std::optional<Refusal> TarFiles::open(LeftOut &left_out)
 std::optional<Refusal> TarFiles::add(const TarEntry &e, std::uint64_t entry, LeftOut &left_out,
                                      std::vector<TarLink> &links)
 {
-    const std::string shown = folder_.shown() + ": " + e.name;
+    const std::string shown = folder().shown() + ": " + e.name;
     std::string key;
     if (!inner_path(e.name, key)) {
         left_out.emplace_back(shown, "its name leads outside the archive: left out");
@@ -235,7 +214,7 @@ std::optional<Refusal> TarFiles::add(const TarEntry &e, std::uint64_t entry, Lef
     z.folder = e.kind == EntryKind::folder;
     z.link = e.kind == EntryKind::link;
     z.number = files_.size();
-    const std::uint32_t node = folder_.tree().add(key, z);
+    const std::uint32_t node = folder().tree().add(key, z);
     if (e.kind == EntryKind::link)
         links.push_back({node, e.link, e.hard});
     if (e.kind != EntryKind::file)
@@ -252,23 +231,23 @@ std::optional<Refusal> TarFiles::add(const TarEntry &e, std::uint64_t entry, Lef
                 return nullptr;
             },
             reading))
-        return Refusal{folder_.path_of(key), fault};
+        return Refusal{folder().path_of(key), fault};
     return std::nullopt;
 }
 
 // Notes where each link leads: a symbolic one from its folder, a hard one from the top.
 std::optional<Refusal> TarFiles::note_links(const std::vector<TarLink> &links, LeftOut &left_out)
 {
-    ZipTree &tree = folder_.tree();
+    ZipTree &tree = folder().tree();
     std::vector<bool> dropped(tree.size());
     for (const TarLink &link : links) {
         const std::string key = tree.key_of(link.node);
         if (link.to.size() > kLongestPath) {
-            left_out.emplace_back(folder_.path_of(key), "a link of more than 4,096 bytes: left out");
+            left_out.emplace_back(folder().path_of(key), "a link of more than 4,096 bytes: left out");
             dropped[link.node] = true;
-        } else if (!folder_.link(link.node, link.to,
+        } else if (!folder().link(link.node, link.to,
                                  link.hard ? "" : tree.key_of(tree.node(link.node).parent))) {
-            left_out.emplace_back(folder_.path_of(key),
+            left_out.emplace_back(folder().path_of(key),
                                   "a link that leads outside the archive: left out");
             dropped[link.node] = true;
         }
@@ -297,7 +276,7 @@ void TarFiles::copy_to_temps(const std::vector<std::string_view> &from,
     };
     if (held_) {
         // Held in memory, the copies are writes alone, made on every core as the disk's are.
-        constexpr std::size_t kMostThreads = 4;
+        constexpr std::size_t kMostThreads = 8;
         on_every_core(
             from.size(),
             [&](std::size_t i) {

@@ -1,7 +1,6 @@
 #include "zip_files.h"
 
 #include "stdout_file.h"
-#include "temp_copy.h"
 #include "zip_archive.h"
 #include "zip_tree.h"
 
@@ -10,9 +9,9 @@
 
 namespace {
 
-class ZipFiles final : public ArchiveFiles {
+class ZipFiles final : public TreeFiles {
 public:
-    ZipFiles(const std::string &shown, std::FILE *file) : folder_(shown), zip_(file) {}
+    ZipFiles(const std::string &shown, std::FILE *file) : TreeFiles(shown), zip_(file) {}
 
     // Lists the zip and makes its tree, each name once, however deep: memory grows with the
     // names alone. Returns nothing, or why the zip is refused whole.
@@ -22,7 +21,7 @@ public:
         const char *fault = zip_.list([&](ZipEntry &e) {
             std::string key;
             if (!inner_path(e.name, key)) {
-                left_out.emplace_back(folder_.shown() + ": " + e.name,
+                left_out.emplace_back(folder().shown() + ": " + e.name,
                                       "its name leads outside the archive: left out");
                 return true;
             }
@@ -30,7 +29,7 @@ public:
             // with the square of its depth. A folder holds nothing to tell.
             constexpr std::size_t kLongestPath = 4096;
             if (key.size() > kLongestPath && !e.folder)
-                left_out.emplace_back(folder_.shown() + ": " + e.name,
+                left_out.emplace_back(folder().shown() + ": " + e.name,
                                       "its path is longer than 4,096 bytes: left out");
             if (key.empty() || key.size() > kLongestPath)
                 return true;
@@ -40,9 +39,9 @@ public:
             return true;
         });
         if (fault != nullptr)
-            return Refusal{"cannot read " + folder_.shown(), fault};
+            return Refusal{"cannot read " + folder().shown(), fault};
         if (const auto twice = tree().sort())
-            return Refusal{folder_.shown() + ": " + *twice, "the archive holds this name twice"};
+            return Refusal{folder().shown() + ": " + *twice, "the archive holds this name twice"};
         // Read once the listing is done, which a read would move away from.
         std::vector<bool> dropped(tree().size());
         for (auto &[entry, node] : links) {
@@ -67,33 +66,13 @@ public:
         });
     }
 
-    std::string root() const { return folder_.root(); }
-
-    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
-    {
-        return folder_.list(entries, path);
-    }
-
-    bool is_folder(const std::string &path) const override { return folder_.is_folder(path); }
-
-    bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
-    {
-        return false;
-    }
-
-    const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
-                        const std::string & /*out*/, std::string &full) const override
-    {
-        return folder_.resolve(path, full);
-    }
-
     // An entry's size and time, which its copy is given, as a file's stamp.
     void stamps(const std::vector<std::string_view> &paths,
                 std::vector<std::optional<FileStamp>> &stamps) const override
     {
         stamps.assign(paths.size(), std::nullopt);
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            const std::uint32_t found = folder_.file_node(std::string(paths[i]));
+            const std::uint32_t found = folder().file_node(std::string(paths[i]));
             if (found == ZipTree::kNone)
                 continue;
             const ZipNode &node = tree().node(found);
@@ -141,7 +120,7 @@ private:
     // none.
     const char *file_entry(const std::string &path, ZipEntry &entry) const
     {
-        const std::uint32_t found = folder_.file_node(path);
+        const std::uint32_t found = folder().file_node(path);
         if (found == ZipTree::kNone)
             return "no such file in the archive";
         return zip_.entry_at(tree().node(found).directory_at, tree().node(found).number, entry);
@@ -165,7 +144,7 @@ private:
                 return nullptr;
             }))
             return Refusal{path_of(key), fault};
-        if (!folder_.link(node, target, tree().key_of(tree().node(node).parent))) {
+        if (!folder().link(node, target, tree().key_of(tree().node(node).parent))) {
             left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
             return std::nullopt;
         }
@@ -173,11 +152,10 @@ private:
         return std::nullopt;
     }
 
-    ZipTree &tree() { return folder_.tree(); }
-    const ZipTree &tree() const { return folder_.tree(); }
-    std::string path_of(std::string key) const { return folder_.path_of(std::move(key)); }
+    ZipTree &tree() { return folder().tree(); }
+    const ZipTree &tree() const { return folder().tree(); }
+    std::string path_of(std::string key) const { return folder().path_of(std::move(key)); }
 
-    TreeFolder folder_;
     mutable ZipReader zip_;
 };
 

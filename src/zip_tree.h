@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder.h"
+#include "temp_copy.h"
 #include "zip_archive.h"
 
 #include <cstdint>
@@ -116,4 +117,39 @@ class TreeFolder {
 
     std::string shown_;
     ZipTree tree_;
+};
+
+/// The files of an archive read as its tree, a zip's or a tar's: its folders listed and its
+/// links resolved within it alone, never a folder of the disk.
+class TreeFiles : public ArchiveFiles {
+  public:
+    explicit TreeFiles(const std::string &shown) : folder_(shown) {}
+
+    /// Where the walk starts: the archive, or its single folder at the top.
+    std::string root() const { return folder_.root(); }
+
+    const char *list(std::vector<FolderEntry> &entries, const std::string &path) const override
+    {
+        return folder_.list(entries, path);
+    }
+
+    bool is_folder(const std::string &path) const override { return folder_.is_folder(path); }
+
+    bool is_folder_of(const std::string & /*path*/, const FolderId & /*id*/) const override
+    {
+        return false;
+    }
+
+    const char *resolve(const std::string &path, const std::vector<std::string> & /*roots*/,
+                        const std::string & /*out*/, std::string &full) const override
+    {
+        return folder_.resolve(path, full);
+    }
+
+  protected:
+    TreeFolder &folder() { return folder_; }
+    const TreeFolder &folder() const { return folder_; }
+
+  private:
+    TreeFolder folder_;
 };
