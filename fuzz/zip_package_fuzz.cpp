@@ -6,6 +6,8 @@
 #include "zip_files.h"
 #include "zip_reader.h"
 
+#include "walk_files.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -17,57 +19,6 @@
 namespace {
 
 constexpr const char *kShown = "f.zip";
-
-void check_file(const PackageFiles &files, const std::string &path, EntryKind kind)
-{
-    std::string file = path;
-    if (kind == EntryKind::link && files.resolve(path, {}, {}, file) != nullptr)
-        return;
-    if (file.rfind(std::string(kShown) + "/", 0) != 0)
-        std::abort();
-    std::uint64_t expected = 0;
-    std::uint64_t got = 0;
-    bool reading = false;
-    const char *reason = files.read(
-        file,
-        [&](std::uint64_t size, std::int64_t) {
-            expected = size;
-            return nullptr;
-        },
-        [&](std::string_view bytes) {
-            got += bytes.size();
-            return got > expected ? "more than its size" : nullptr;
-        },
-        reading);
-    if ((reason == nullptr && got != expected) || (reason != nullptr && !reading))
-        std::abort();
-}
-
-// Every folder and file, a folder at a time, as deep as the zip goes.
-void walk(const PackageFiles &files)
-{
-    std::vector<std::string> folders = {kShown};
-    while (!folders.empty()) {
-        const std::string path = std::move(folders.back());
-        folders.pop_back();
-        std::vector<FolderEntry> entries;
-        if (files.list(entries, path) != nullptr)
-            std::abort();
-        for (const FolderEntry &e : entries) {
-            if (e.name.empty() || e.name == "." || e.name == ".." ||
-                e.name.find('/') != std::string::npos)
-                std::abort();
-            const std::string below = path + "/" + e.name;
-            if (e.kind != EntryKind::folder) {
-                check_file(files, below, e.kind);
-            } else if (!files.is_folder(below)) {
-                std::abort();
-            } else {
-                folders.push_back(below);
-            }
-        }
-    }
-}
 
 // A zip made from `data` as a recipe, an entry at a time.
 std::string zip_of_recipe(FuzzedDataProvider &data)
@@ -132,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     if (root.rfind(kShown, 0) != 0)
         std::abort();
-    walk(*files);
+    walk(*files, kShown);
     return 0;
 }
