@@ -70,21 +70,13 @@ TEST_P(TarSources, AreReadWithinThemselves)
             EXPECT_FALSE(fs::exists(dir.path() / out)) << "something was written";
             continue;
         }
-        std::vector<std::pair<std::string, std::string>> upload;
-        for (std::size_t i = 0; i < row.cases.size(); ++i) {
-            upload.emplace_back(dotted_name(static_cast<int>(i) + 1, ".in"), row.cases[i].first);
-            upload.emplace_back(dotted_name(static_cast<int>(i) + 1, ".out"), row.cases[i].second);
-        }
-        const std::string count = std::to_string(row.cases.size());
         if (fs::is_directory(dir.path() / out)) {
             Snapshot got = snapshot(dir.path() / out);
             got.erase(".caseconv-names");
-            Snapshot expected(upload.begin(), upload.end());
-            expected[".info"] = info(count);
-            EXPECT_EQ(got, expected);
+            const auto upload = upload_of(row.cases, false);
+            EXPECT_EQ(got, Snapshot(upload.begin(), upload.end()));
         } else {
-            upload.emplace_back(".info", count + "\r\n1000\r\n");
-            EXPECT_EQ(read_zip(dir.path() / out), upload);
+            EXPECT_EQ(read_zip(dir.path() / out), upload_of(row.cases, true));
         }
     }
 }

@@ -112,6 +112,19 @@ std::string info(const std::string &count)
     return count + kEol + "1000" + kEol;
 }
 
+std::vector<std::pair<std::string, std::string>>
+upload_of(const std::vector<std::pair<std::string, std::string>> &cases, bool zipped)
+{
+    std::vector<std::pair<std::string, std::string>> upload;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        upload.emplace_back(dotted_name(static_cast<int>(i) + 1, ".in"), cases[i].first);
+        upload.emplace_back(dotted_name(static_cast<int>(i) + 1, ".out"), cases[i].second);
+    }
+    const std::string count = std::to_string(cases.size());
+    upload.emplace_back(".info", zipped ? count + "\r\n1000\r\n" : info(count));
+    return upload;
+}
+
 Snapshot converted(int count, const std::string &info_count)
 {
     Snapshot s;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A fresh, empty folder under the system's temporary folder, removed with its contents
@@ -75,6 +76,11 @@ void make_cases(const std::filesystem::path &dir, int count);
 
 /// The text of ".info" for a count.
 std::string info(const std::string &count);
+
+/// The files of -o's upload of `cases` (each one's input and answer), `.info` among them, as a
+/// zip OUT holds them (`zipped`, in its order, `.info` in CR LF) or a folder OUT.
+std::vector<std::pair<std::string, std::string>>
+upload_of(const std::vector<std::pair<std::string, std::string>> &cases, bool zipped);
 
 /// `dir` after cases 1..count were all converted and ".info" says `info_count`.
 Snapshot converted(int count, const std::string &info_count);
