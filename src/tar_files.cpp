@@ -126,19 +126,25 @@ class TarFiles final : public TreeFiles {
                                std::vector<TarLink> &links);
     std::optional<Refusal> note_links(const std::vector<TarLink> &links, LeftOut &left_out);
 
-    // Reads the archive again from its start to the entry `entry`. Returns nullptr, or the
-    // fault.
+    // Reads the archive on to the entry `entry`, from where it is where that lies ahead, else
+    // again from its start: files asked for in the archive's order are read in one pass.
+    // Returns nullptr, or the fault.
     const char *seek(std::uint64_t entry) const
     {
-        if (const char *fault = tar_.rewind())
-            return fault;
-        TarEntry e;
-        for (std::uint64_t at = 0; at <= entry; ++at) {
-            bool end = false;
-            if (const char *fault = tar_.next(e, end))
+        if (next_ == kNowhere || entry < next_) {
+            next_ = kNowhere;
+            if (const char *fault = tar_.rewind())
                 return fault;
-            if (end)
-                return kChanged;
+            next_ = 0;
+        }
+        TarEntry e;
+        for (; next_ <= entry; ++next_) {
+            bool end = false;
+            const char *fault = tar_.next(e, end);
+            if (fault != nullptr || end) {
+                next_ = kNowhere;
+                return fault != nullptr ? fault : kChanged;
+            }
         }
         return nullptr;
     }
@@ -165,11 +171,13 @@ class TarFiles final : public TreeFiles {
     }
 
     static constexpr const char *kChanged = "the archive changed as it was read";
+    static constexpr std::uint64_t kNowhere = UINT64_MAX;
 
     std::FILE *file_;
     mutable TarReader tar_;
     std::uint64_t most_held_;
     std::uint64_t held_bytes_ = 0;
+    mutable std::uint64_t next_ = kNowhere; ///< the entry the reader gives next, where it is known
     std::vector<TarFile> files_;
     bool held_ = true;
 };
@@ -295,16 +303,10 @@ void TarFiles::copy_to_temps(const std::vector<std::string_view> &from,
     std::erase_if(order, [&](std::size_t i) { return found[i] == nullptr; });
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return found[a]->entry < found[b]->entry; });
-    std::uint64_t next = 0; // the entry the reader gives next
-    const char *fault = tar_.rewind();
-    TarEntry e;
+    const char *fault = nullptr;
     for (const std::size_t i : order) {
-        const std::uint64_t entry = found[i]->entry;
-        if (fault == nullptr && next == entry + 1)
-            fault = seek(entry);
-        for (; fault == nullptr && next <= entry; ++next)
-            if (bool end = false; (fault = tar_.next(e, end)) == nullptr && end)
-                fault = kChanged;
+        if (fault == nullptr)
+            fault = seek(found[i]->entry);
         if (fault != nullptr) {
             reasons[i] = fault;
             continue;
