@@ -284,7 +284,7 @@ void TarFiles::copy_to_temps(const std::vector<std::string_view> &from,
     };
     if (held_) {
         // Held in memory, the copies are writes alone, made on every core as the disk's are.
-        constexpr std::size_t kMostThreads = 8;
+        constexpr std::size_t kMostThreads = 4;
         on_every_core(
             from.size(),
             [&](std::size_t i) {
