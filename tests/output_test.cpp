@@ -1,5 +1,6 @@
 // -o on problem packages, run as a user would: the upload folder whole afterwards, what is
 // said and the status, and the package untouched, byte for byte and to the modification time.
+#include "archive_rows.h"
 #include "out_lock.h"
 #include "run_common.h"
 #include "test_support.h"
@@ -532,32 +533,7 @@ TEST_P(ZipSources, AreReadWithinThemselves)
     write_test_zip(zip, row.entries);
     if (row.spoil)
         row.spoil(zip);
-    const std::string was = read_file(zip);
-    std::string messages;
-    for (const std::string &m : row.messages)
-        messages += line(m);
-    for (const char *out : {"up", "up.zip"}) {
-        SCOPED_TRACE(out);
-        const ToolRun dry = run_tool(dir.path(), "", {"-n", "-o", out, "pkg.zip"});
-        const ToolRun run = run_tool(dir.path(), "", {"-o", out, "pkg.zip"});
-        EXPECT_EQ(run.err, messages);
-        EXPECT_EQ(run.status, row.status);
-        EXPECT_EQ(dry.err, run.err);
-        EXPECT_EQ(dry.status, run.status);
-        EXPECT_EQ(read_file(zip), was) << "the zip given changed";
-        if (row.cases.empty()) {
-            EXPECT_FALSE(fs::exists(dir.path() / out)) << "something was written";
-            continue;
-        }
-        if (fs::is_directory(dir.path() / out)) {
-            Snapshot got = snapshot(dir.path() / out);
-            got.erase(".caseconv-names");
-            const auto upload = upload_of(row.cases, false);
-            EXPECT_EQ(got, Snapshot(upload.begin(), upload.end()));
-        } else {
-            EXPECT_EQ(read_zip(dir.path() / out), upload_of(row.cases, true));
-        }
-    }
+    expect_archive_read(dir.path(), "pkg.zip", row.messages, row.status, row.cases);
 }
 
 constexpr unsigned kLink = 0120777;

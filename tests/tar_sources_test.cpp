@@ -1,3 +1,4 @@
+#include "archive_rows.h"
 #include "folder.h"
 #include "package_files.h"
 #include "run_common.h"
@@ -57,28 +58,7 @@ TEST_P(TarSources, AreReadWithinThemselves)
     if (row.spoil)
         bytes = row.spoil(bytes);
     write_file(tar, bytes);
-    std::string messages;
-    for (const std::string &m : row.messages)
-        messages += line(m);
-    for (const char *out : {"up", "up.zip"}) {
-        SCOPED_TRACE(out);
-        const ToolRun run = run_tool(dir.path(), "", {"-o", out, row.given});
-        EXPECT_EQ(run.err, messages);
-        EXPECT_EQ(run.status, row.status);
-        EXPECT_EQ(read_file(tar), bytes) << "the archive given changed";
-        if (row.cases.empty()) {
-            EXPECT_FALSE(fs::exists(dir.path() / out)) << "something was written";
-            continue;
-        }
-        if (fs::is_directory(dir.path() / out)) {
-            Snapshot got = snapshot(dir.path() / out);
-            got.erase(".caseconv-names");
-            const auto upload = upload_of(row.cases, false);
-            EXPECT_EQ(got, Snapshot(upload.begin(), upload.end()));
-        } else {
-            EXPECT_EQ(read_zip(dir.path() / out), upload_of(row.cases, true));
-        }
-    }
+    expect_archive_read(dir.path(), row.given, row.messages, row.status, row.cases);
 }
 
 // The gzip's byte `at` from its end, or its start where `at` is not negative, changed.
@@ -130,6 +110,19 @@ const std::vector<TarSource> kTarSources = {
      1,
      {shown_safely("pkg.tar.gz: " + kLong + "/2.in") + ": its path is longer than 4,096 bytes: left out"},
      {{"a", "b"}}},
+    // As tar -cf t.tar . makes it: its top named "./", which is no entry of the tree.
+    {"TopNamedAsAFolder",
+     {{"./", "", '5'}, {"./1.in", "a"}, {"./1.ans", "b"}},
+     0,
+     {},
+     {{"a", "b"}}},
+    {"PathsAtTheBound",
+     {{"1.in", "a"}, {"1.ans", "b"}, {std::string(4090, 'p') + "/2.in", "c"},
+      {std::string(4090, 'p') + "/2.ans", "d"}, {std::string(4092, 'q') + "/3.in", "x"}},
+     1,
+     {shown_safely("pkg.tar.gz: " + std::string(4092, 'q') + "/3.in") +
+      ": its path is longer than 4,096 bytes: left out"},
+     {{"a", "b"}, {"c", "d"}}},
     // A later entry of one name replaces an earlier one as tar extracts it; which the author
     // meant cannot be known.
     {"NameTwice",
