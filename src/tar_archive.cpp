@@ -66,11 +66,8 @@ struct TarReader::State {
     {
         got = 0;
         if (!gzipped) {
-            if (const char *reason = read_in())
-                return reason;
-            std::memcpy(out.data(), in.data(), gunzip.avail_in);
-            got = gunzip.avail_in;
-            return nullptr;
+            got = std::fread(out.data(), 1, out.size(), file);
+            return got == 0 && std::ferror(file) != 0 ? system_reason(stream_error_code()) : nullptr;
         }
         gunzip.next_out = out.data();
         gunzip.avail_out = static_cast<uInt>(out.size());

@@ -11,8 +11,7 @@
 
 namespace {
 
-// No file system holds a longer path or link, as a zip's are bounded.
-constexpr std::size_t kLongestPath = 4096;
+constexpr const char *kNoSuchFile = "no such file in the archive";
 
 // A file of the archive: where it lies among the entries, and what it held as it was opened.
 struct TarFile {
@@ -71,7 +70,7 @@ class TarFiles final : public TreeFiles {
     // Every file was read through, its gzip checked, as the archive was opened.
     const char *verify(const std::string &path) const override
     {
-        return find(path) != nullptr ? nullptr : "no such file in the archive";
+        return find(path) != nullptr ? nullptr : kNoSuchFile;
     }
 
     void copy_to_temps(const std::vector<std::string_view> &from,
@@ -86,7 +85,7 @@ class TarFiles final : public TreeFiles {
         reading = true;
         const TarFile *f = find(from);
         if (f == nullptr)
-            return "no such file in the archive";
+            return kNoSuchFile;
         reading = false;
         if (const char *reason = start(f->size, f->modified))
             return reason;
@@ -206,18 +205,14 @@ std::optional<Refusal> TarFiles::open(LeftOut &left_out)
 std::optional<Refusal> TarFiles::add(const TarEntry &e, std::uint64_t entry, LeftOut &left_out,
                                      std::vector<TarLink> &links)
 {
-    const std::string shown = folder().shown() + ": " + e.name;
     std::string key;
-    if (!inner_path(e.name, key)) {
-        left_out.emplace_back(shown, "its name leads outside the archive: left out");
+    if (!folder().key_for(e.name, e.kind == EntryKind::folder, key, left_out))
+        return std::nullopt;
+    if (e.kind == EntryKind::other) {
+        left_out.emplace_back(folder().shown() + ": " + e.name,
+                              "not a file, a folder or a link: left out");
         return std::nullopt;
     }
-    if (key.size() > kLongestPath && e.kind != EntryKind::folder)
-        left_out.emplace_back(shown, "its path is longer than 4,096 bytes: left out");
-    if (e.kind == EntryKind::other)
-        left_out.emplace_back(shown, "not a file, a folder or a link: left out");
-    if (key.empty() || key.size() > kLongestPath || e.kind == EntryKind::other)
-        return std::nullopt;
     ZipEntry z;
     z.folder = e.kind == EntryKind::folder;
     z.link = e.kind == EntryKind::link;
@@ -248,18 +243,9 @@ std::optional<Refusal> TarFiles::note_links(const std::vector<TarLink> &links, L
 {
     ZipTree &tree = folder().tree();
     std::vector<bool> dropped(tree.size());
-    for (const TarLink &link : links) {
-        const std::string key = tree.key_of(link.node);
-        if (link.to.size() > kLongestPath) {
-            left_out.emplace_back(folder().path_of(key), "a link of more than 4,096 bytes: left out");
-            dropped[link.node] = true;
-        } else if (!folder().link(link.node, link.to,
-                                 link.hard ? "" : tree.key_of(tree.node(link.node).parent))) {
-            left_out.emplace_back(folder().path_of(key),
-                                  "a link that leads outside the archive: left out");
-            dropped[link.node] = true;
-        }
-    }
+    for (const TarLink &link : links)
+        dropped[link.node] = !folder().link(
+            link.node, link.to, link.hard ? "" : tree.key_of(tree.node(link.node).parent), left_out);
     tree.drop(dropped);
     return std::nullopt;
 }
@@ -271,7 +257,8 @@ void TarFiles::copy_to_temps(const std::vector<std::string_view> &from,
     reasons.assign(from.size(), nullptr);
     std::vector<const TarFile *> found(from.size());
     for (std::size_t i = 0; i < from.size(); ++i)
-        found[i] = find(from[i]);
+        if ((found[i] = find(from[i])) == nullptr)
+            reasons[i] = kNoSuchFile;
     const auto copy = [&](std::size_t i, const auto &read) {
         reasons[i] = copy_whole_to_temp(
             [&](const auto &start, const auto &take, bool &reading) {
@@ -288,9 +275,7 @@ void TarFiles::copy_to_temps(const std::vector<std::string_view> &from,
         on_every_core(
             from.size(),
             [&](std::size_t i) {
-                if (found[i] == nullptr)
-                    reasons[i] = "no such file in the archive";
-                else
+                if (found[i] != nullptr)
                     copy(i, [](const TarFile &f, const auto &take, bool &) { return take(f.data); });
             },
             64, kMostThreads);
@@ -315,9 +300,6 @@ void TarFiles::copy_to_temps(const std::vector<std::string_view> &from,
             return read_entry(f, take, reading);
         });
     }
-    for (std::size_t i = 0; i < from.size(); ++i)
-        if (found[i] == nullptr)
-            reasons[i] = "no such file in the archive";
 }
 
 } // namespace

@@ -20,18 +20,7 @@ public:
         std::vector<std::pair<ZipEntry, std::uint32_t>> links;
         const char *fault = zip_.list([&](ZipEntry &e) {
             std::string key;
-            if (!inner_path(e.name, key)) {
-                left_out.emplace_back(folder().shown() + ": " + e.name,
-                                      "its name leads outside the archive: left out");
-                return true;
-            }
-            // No file system holds such a path: a walk down to it would take time that grows
-            // with the square of its depth. A folder holds nothing to tell.
-            constexpr std::size_t kLongestPath = 4096;
-            if (key.size() > kLongestPath && !e.folder)
-                left_out.emplace_back(folder().shown() + ": " + e.name,
-                                      "its path is longer than 4,096 bytes: left out");
-            if (key.empty() || key.size() > kLongestPath)
+            if (!folder().key_for(e.name, e.folder, key, left_out))
                 return true;
             const std::uint32_t node = tree().add(key, e);
             if (e.link)
@@ -132,10 +121,10 @@ private:
                                      LeftOut &left_out)
     {
         const std::string key = tree().key_of(node);
-        constexpr std::uint64_t kLongestLink = 4096;
         kept = false;
-        if (e.size > kLongestLink) {
-            left_out.emplace_back(path_of(key), "a link of more than 4,096 bytes: left out");
+        // Bounded before it is read: its size is what the zip claims.
+        if (e.size > TreeFolder::kLongestPath) {
+            left_out.emplace_back(path_of(key), TreeFolder::kLongLink);
             return std::nullopt;
         }
         std::string target;
@@ -144,11 +133,7 @@ private:
                 return nullptr;
             }))
             return Refusal{path_of(key), fault};
-        if (!folder().link(node, target, tree().key_of(tree().node(node).parent))) {
-            left_out.emplace_back(path_of(key), "a link that leads outside the archive: left out");
-            return std::nullopt;
-        }
-        kept = true;
+        kept = folder().link(node, target, tree().key_of(tree().node(node).parent), left_out);
         return std::nullopt;
     }
 

@@ -195,10 +195,33 @@ std::uint32_t TreeFolder::file_node(const std::string &path) const
                                                                                  : ZipTree::kNone;
 }
 
-bool TreeFolder::link(std::uint32_t node, std::string_view target, std::string from)
+bool TreeFolder::key_for(const std::string &name, bool folder, std::string &key,
+                         LeftOut &left_out) const
 {
-    if (!inner_path(target, from))
+    key.clear();
+    if (!inner_path(name, key)) {
+        left_out.emplace_back(shown_ + ": " + name, "its name leads outside the archive: left out");
         return false;
+    }
+    // A walk down to such a path would take time that grows with the square of its depth. A
+    // folder holds nothing to tell.
+    if (key.size() > kLongestPath && !folder)
+        left_out.emplace_back(shown_ + ": " + name, "its path is longer than 4,096 bytes: left out");
+    return !key.empty() && key.size() <= kLongestPath;
+}
+
+bool TreeFolder::link(std::uint32_t node, std::string_view target, std::string from,
+                      LeftOut &left_out)
+{
+    if (target.size() > kLongestPath) {
+        left_out.emplace_back(path_of(tree_.key_of(node)), kLongLink);
+        return false;
+    }
+    if (!inner_path(target, from)) {
+        left_out.emplace_back(path_of(tree_.key_of(node)),
+                              "a link that leads outside the archive: left out");
+        return false;
+    }
     tree_.link(node, std::move(from));
     return true;
 }

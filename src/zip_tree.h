@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder.h"
+#include "package_files.h"
 #include "temp_copy.h"
 #include "zip_archive.h"
 
@@ -108,9 +109,19 @@ class TreeFolder {
     std::uint32_t file_node(const std::string &path) const;
     /// The path a walk gives `key`: "t.zip/data/1.in", with the platform's separator.
     std::string path_of(std::string key) const;
+    /// No file system holds a longer path, nor a link to one.
+    static constexpr std::size_t kLongestPath = 4096;
+    static constexpr const char *kLongLink = "a link of more than 4,096 bytes: left out";
+
+    /// The key ("a/b/c") of the entry `name`, as the archive holds it, a folder's where
+    /// `folder`, into `key`. Returns false where it has no place in the tree: the top itself,
+    /// or a name that leads outside the archive or a file's path longer than kLongestPath,
+    /// each told into `left_out`.
+    bool key_for(const std::string &name, bool folder, std::string &key, LeftOut &left_out) const;
     /// Notes where the link `node` leads, `target` as the archive holds it, from the folder
-    /// `from` (a key). Returns false, leaving it unnoted, where it leads outside the archive.
-    bool link(std::uint32_t node, std::string_view target, std::string from);
+    /// `from` (a key). Returns false, leaving it unnoted and telling why into `left_out`,
+    /// where the target is longer than kLongestPath or leads outside the archive.
+    bool link(std::uint32_t node, std::string_view target, std::string from, LeftOut &left_out);
 
   private:
     std::string key_of(const std::string &path) const;
